@@ -1,0 +1,4 @@
+// Included by an extension library's entry point.
+#pragma once
+
+#include "afxwin.h"

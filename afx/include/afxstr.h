@@ -1,0 +1,123 @@
+// CString: the framework's UTF-16 text. One pointer wide; every copy owns its buffer.
+#pragma once
+
+#include "afxver_.h"
+#include <cstdarg>
+
+class AFX_API CString {
+public:
+    CString() noexcept;
+    CString(const CString& other);
+    CString(CString&& other) noexcept;
+    CString(const wchar_t* psz);
+    CString(const wchar_t* pch, int nLength);
+    explicit CString(wchar_t ch, int nRepeat = 1);
+    // Narrow text is taken in the system's ANSI code page.
+    explicit CString(const char* psz);
+    ~CString();
+
+    CString& operator=(const CString& other);
+    CString& operator=(CString&& other) noexcept;
+    CString& operator=(const wchar_t* psz);
+    CString& operator=(wchar_t ch);
+
+    CString& operator+=(const CString& other);
+    CString& operator+=(const wchar_t* psz);
+    CString& operator+=(wchar_t ch);
+
+    int GetLength() const noexcept;
+    bool IsEmpty() const noexcept { return GetLength() == 0; }
+    void Empty();
+
+    // Out-of-range positions throw CInvalidArgException*.
+    wchar_t GetAt(int nIndex) const;
+    void SetAt(int nIndex, wchar_t ch);
+    wchar_t operator[](int nIndex) const { return GetAt(nIndex); }
+
+    operator const wchar_t*() const noexcept { return m_pszData; }
+    const wchar_t* GetString() const noexcept { return m_pszData; }
+
+    int Compare(const wchar_t* psz) const;
+    int CompareNoCase(const wchar_t* psz) const;
+
+    // Positions are 0-based; -1 when not found. A start outside the text finds nothing.
+    int Find(wchar_t ch, int iStart = 0) const;
+    int Find(const wchar_t* pszSub, int iStart = 0) const;
+    int ReverseFind(wchar_t ch) const;
+    int FindOneOf(const wchar_t* pszCharSet) const;
+
+    CString& Trim();
+    CString& TrimLeft();
+    CString& TrimRight();
+    CString& Trim(wchar_t chTarget);
+    CString& Trim(const wchar_t* pszTargets);
+    CString& TrimLeft(wchar_t chTarget);
+    CString& TrimLeft(const wchar_t* pszTargets);
+    CString& TrimRight(wchar_t chTarget);
+    CString& TrimRight(const wchar_t* pszTargets);
+
+    CString& MakeUpper();
+    CString& MakeLower();
+    CString& MakeReverse();
+
+    // Counts and positions are clamped to the text; each returns the new length.
+    int Delete(int iIndex, int nCount = 1);
+    int Insert(int iIndex, wchar_t ch);
+    int Insert(int iIndex, const wchar_t* psz);
+    // Each returns the number of replacements or removals.
+    int Replace(wchar_t chOld, wchar_t chNew);
+    int Replace(const wchar_t* pszOld, const wchar_t* pszNew);
+    int Remove(wchar_t ch);
+
+    // Counts and positions are clamped to the text.
+    CString Left(int nCount) const;
+    CString Mid(int iFirst) const;
+    CString Mid(int iFirst, int nCount) const;
+    CString Right(int nCount) const;
+    CString SpanIncluding(const wchar_t* pszCharSet) const;
+    CString SpanExcluding(const wchar_t* pszCharSet) const;
+
+    // printf-style, with the platform's wide meaning: %s takes const wchar_t*, %S const char*.
+    void Format(const wchar_t* pszFormat, ...);
+    void FormatV(const wchar_t* pszFormat, va_list args);
+    void AppendFormat(const wchar_t* pszFormat, ...);
+    void AppendFormatV(const wchar_t* pszFormat, va_list args);
+
+    // A buffer of at least nMinBufLength characters plus the null; ReleaseBuffer(-1)
+    // takes the length up to the first null.
+    wchar_t* GetBuffer();
+    wchar_t* GetBuffer(int nMinBufLength);
+    wchar_t* GetBufferSetLength(int nNewLength);
+    void ReleaseBuffer(int nNewLength = -1);
+    void Preallocate(int nLength);
+
+    friend AFX_API CString operator+(const CString& a, const CString& b);
+    friend AFX_API CString operator+(const CString& a, const wchar_t* b);
+    friend AFX_API CString operator+(const wchar_t* a, const CString& b);
+    friend AFX_API CString operator+(const CString& a, wchar_t b);
+    friend AFX_API CString operator+(wchar_t a, const CString& b);
+
+    struct Header;  // length and capacity, stored before the characters
+
+private:
+    Header* GetHeader() const noexcept;
+    void Reserve(int nCapacity);
+    void SetText(const wchar_t* pch, int nLength);
+    void Append(const wchar_t* pch, int nLength);
+    void SetLength(int nLength) noexcept;
+
+    wchar_t* m_pszData;
+};
+
+inline bool operator==(const CString& a, const CString& b) { return a.Compare(b) == 0; }
+inline bool operator==(const CString& a, const wchar_t* b) { return a.Compare(b) == 0; }
+inline bool operator==(const wchar_t* a, const CString& b) { return b.Compare(a) == 0; }
+inline bool operator!=(const CString& a, const CString& b) { return a.Compare(b) != 0; }
+inline bool operator!=(const CString& a, const wchar_t* b) { return a.Compare(b) != 0; }
+inline bool operator!=(const wchar_t* a, const CString& b) { return b.Compare(a) != 0; }
+inline bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
+inline bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
+inline bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
+inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
+
+using CStringW = CString;

@@ -1,0 +1,3 @@
+#include "afxcoll.h"
+
+IMPLEMENT_DYNAMIC(CPtrArray, CObject)

@@ -1,0 +1,27 @@
+#!/bin/bash
+# Installs what the build and the tests need on Debian 12 and prepares a Wine prefix.
+# Safe to run again: installed packages and an existing prefix are kept.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+
+packages=(g++-mingw-w64-i686-posix cmake make wine wine32:i386 xvfb xauth sqlite3 curl ca-certificates
+          xz-utils file binutils-mingw-w64-i686 imagemagick)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then $SUDO dpkg --add-architecture i386; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# shellcheck source=tools/wine-env.sh
+source "$ROOT/tools/wine-env.sh"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
