@@ -25,6 +25,12 @@
 #if __has_include("Tables.h")
 #include "Tables.h"
 #endif
+#if __has_include("IndexHelper.h")
+#include "IndexHelper.h"
+#endif
 #if __has_include("Helpers.h")
 #include "Helpers.h"
+#endif
+#if __has_include("StrLength.h")
+#include "StrLength.h"
 #endif
