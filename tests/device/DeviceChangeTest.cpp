@@ -154,6 +154,8 @@ TEST_F(DeviceChangeTest, RecordsHandedOutStayValidUntilTheCallerReleasesThem) {
     held.Add(nullptr);  // overwritten, as the caller's earlier content is
     DeviceMonitor().GetDeviceInfoArray(held);
     ASSERT_EQ(held.GetSize(), 2);
+    // The monitor's reference and the caller's.
+    for (INT_PTR i = 0; i < held.GetSize(); ++i) EXPECT_EQ(held[i]->m_dwRef, 2) << i;
     // A device kept across readings gets the fresh record; a removed one is gone.
     Write({{L"3", L"A;1"}});
     Write({});
