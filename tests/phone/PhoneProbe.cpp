@@ -18,13 +18,13 @@ struct Probe : CCurrentPhone {
     }
 };
 
-std::string Narrow(const std::wstring& w) {
+}  // namespace
+
+std::string Narrow(const std::wstring& text) {
     std::string s;
-    for (wchar_t c : w) s += c < 128 ? static_cast<char>(c) : '?';
+    for (wchar_t c : text) s += c < 128 ? static_cast<char>(c) : '?';
     return s;
 }
-
-}  // namespace
 
 std::ostream& operator<<(std::ostream& os, const Reading& r) {
     return os << "{online " << r.online << ", port " << r.port << ", model '" << Narrow(r.model) << "', sn '"
@@ -54,6 +54,7 @@ void ClearCurrentPhoneValues() {
 
 void SetPhoneFunc(const std::map<std::wstring, DWORD>& values) {
     DeleteKeyTree(PhoneFuncKey());
+    CreateKey(PhoneFuncKey());
     for (const auto& [name, value] : values) WriteNumber(PhoneFuncKey(), name.c_str(), value);
 }
 

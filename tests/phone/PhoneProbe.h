@@ -23,6 +23,8 @@ struct Reading {
     }
 };
 std::ostream& operator<<(std::ostream& os, const Reading& r);
+// For failure messages: other than ASCII as '?'.
+std::string Narrow(const std::wstring& text);
 
 // Reads the key now, through the object's own reader.
 Reading CollectNow();
@@ -31,7 +33,7 @@ Reading Snapshot();
 
 // Removes every value of the "CurrentPhone" key (its subkeys stay).
 void ClearCurrentPhoneValues();
-// Replaces the "PhoneFunc" key with exactly these numbers.
+// Replaces the "PhoneFunc" key with one that holds exactly these numbers.
 void SetPhoneFunc(const std::map<std::wstring, DWORD>& values);
 
 // Writes "Model" and "Online", then a serial number never used before, and waits until

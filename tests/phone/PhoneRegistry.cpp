@@ -41,6 +41,8 @@ void DeleteValue(const std::wstring& key, const wchar_t* name) {
     if (Key k = Open(key, KEY_SET_VALUE, false)) RegDeleteValueW(k.get(), name);
 }
 
+void CreateKey(const std::wstring& key) { Open(key, KEY_QUERY_VALUE, true); }
+
 void DeleteKeyTree(const std::wstring& key) { RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str()); }
 
 bool KeyExists(const std::wstring& key) { return Open(key, KEY_QUERY_VALUE, false) != nullptr; }

@@ -19,6 +19,7 @@ bool WriteValue(const std::wstring& key, const wchar_t* name, DWORD type, const 
 bool WriteText(const std::wstring& key, const wchar_t* name, const std::wstring& text);
 bool WriteNumber(const std::wstring& key, const wchar_t* name, DWORD value);
 void DeleteValue(const std::wstring& key, const wchar_t* name);
+void CreateKey(const std::wstring& key);
 void DeleteKeyTree(const std::wstring& key);
 bool KeyExists(const std::wstring& key);
 // Names of the values of the key, empty when it does not exist.
