@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -113,6 +114,7 @@ const KindStems kKindStems[] = {
 };
 
 struct Family {
+    const char* name;
     const wchar_t* model;
     const wchar_t* code;
 };
@@ -131,16 +133,21 @@ TEST_P(AgentFamilyTest, EveryDataKindAndOperationStartsItsProgramOrNothing) {
             EXPECT_EQ(op.run(agent, window.Wnd()), stem != nullptr);
             auto runs = recorder.Runs();
             ASSERT_EQ(runs.size(), stem ? 1u : 0u);
-            if (stem) EXPECT_PRED2(SameFile, runs[0].program, UtilProgram(std::wstring(stem) + GetParam().code + L".exe"));
+            if (stem) {
+                EXPECT_PRED2(SameFile, runs[0].program, UtilProgram(std::wstring(stem) + GetParam().code + L".exe"));
+            }
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, AgentFamilyTest,
-                         testing::Values(Family{L"N970", L"Obex"}, Family{L"H12", L"H650"}, Family{L"W83", L"N320"},
-                                         Family{L"X1000", L"R610"}, Family{L"", L"R610"},
+                         testing::Values(Family{"Velmor3G", L"N970", L"Obex"}, Family{"Velmor25G", L"H12", L"H650"},
+                                         Family{"Trisk3G", L"W83", L"N320"}, Family{"Other", L"X1000", L"R610"},
+                                         Family{"NoModel", L"", L"R610"},
                                          // Velmor 3G is asked first, then Velmor 2.5G, then Trisk 3G.
-                                         Family{L"W83 H12 N970", L"Obex"}, Family{L"W83 H12", L"H650"}));
+                                         Family{"AllThree", L"W83 H12 N970", L"Obex"},
+                                         Family{"Velmor25GAndTrisk3G", L"W83 H12", L"H650"}),
+                         [](const testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
 
 class AgentTest : public testing::Test {
 protected:
@@ -309,6 +316,9 @@ TEST_F(AgentTest, CopiesKeepTheirProgramsWhenTheSourceIsGone) {
         temporary = *sms;
     }
     sms.reset();
+    // New agents take the memory the source gave back.
+    std::vector<std::unique_ptr<CComnAgent>> others;
+    for (int i = 0; i < 8; ++i) others.push_back(std::make_unique<CComnAgent>(nullptr, AGENT_PROFILE));
     CComnAgent& alias = assigned;
     assigned = alias;
     AgentRecorder recorder;
