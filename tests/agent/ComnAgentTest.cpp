@@ -211,14 +211,17 @@ TEST_F(AgentTest, LockPassesThePasswordUnchangedAndNeverShowsIt) {
     }
 }
 
-TEST_F(AgentTest, LockRefusesAPasswordWithABlankATabOrAQuoteAndStartsNothing) {
+TEST_F(AgentTest, LockRefusesAPasswordThatCannotReachTheAgentWholeAndStartsNothing) {
     AttachedWindow window;
     CComnAgent agent(nullptr, AGENT_SMS);
-    for (const wchar_t* password : {L"a b", L" ", L"pin ", L"a\tb", L"\t", L"a\"b", L"\"", L"\"pin\""}) {
+    // A null inside the text would cut the password short on the command line.
+    const CString passwords[] = {L"a b", L" ", L"pin ", L"a\tb", L"\t", L"a\"b", L"\"", L"\"pin\"",
+                                 CString(L"pin\0code", 8), CString(L"pin\0 ", 5)};
+    for (const CString& password : passwords) {
         AgentRecorder recorder;
-        EXPECT_FALSE(agent.Lock(window.Wnd(), password)) << password;
-        EXPECT_FALSE(agent.Lock(nullptr, password)) << password;
-        EXPECT_TRUE(recorder.Runs().empty()) << password;
+        EXPECT_FALSE(agent.Lock(window.Wnd(), password)) << password.GetString();
+        EXPECT_FALSE(agent.Lock(nullptr, password)) << password.GetString();
+        EXPECT_TRUE(recorder.Runs().empty()) << password.GetString();
     }
 }
 
