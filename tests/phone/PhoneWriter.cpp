@@ -6,6 +6,8 @@
 //     dword:<name>=<number> a REG_DWORD value
 //     del:<name>            deletes the value
 //     burst:<count>         count rounds of quick changes of "Model", "Port" and "SN"
+//     stamp:<count>         count writes of "SN", 20 ms apart, each the performance
+//                           counter's value just before the write, in decimal
 //
 // Exit code 0 when every operation succeeded, 1 otherwise.
 #include <windows.h>
@@ -42,6 +44,18 @@ bool Burst(HKEY key, unsigned long count) {
     return ok;
 }
 
+// For latency measurements: the reader takes the counter again when the text reaches it.
+bool Stamp(HKEY key, unsigned long count) {
+    bool ok = true;
+    for (unsigned long i = 0; i < count; ++i) {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        ok &= SetText(key, L"SN", std::to_wstring(now.QuadPart));
+        Sleep(20);
+    }
+    return ok;
+}
+
 bool Run(HKEY key, const std::wstring& op) {
     const size_t colon = op.find(L':');
     if (colon == std::wstring::npos) return false;
@@ -54,6 +68,7 @@ bool Run(HKEY key, const std::wstring& op) {
     if (kind == L"dword") return SetNumber(key, name, static_cast<DWORD>(std::wcstoul(value.c_str(), nullptr, 0)));
     if (kind == L"del") return RegDeleteValueW(key, name.c_str()) == ERROR_SUCCESS;
     if (kind == L"burst") return Burst(key, std::wcstoul(rest.c_str(), nullptr, 10));
+    if (kind == L"stamp") return Stamp(key, std::wcstoul(rest.c_str(), nullptr, 10));
     return false;
 }
 
