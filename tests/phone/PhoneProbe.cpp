@@ -16,6 +16,12 @@ struct Probe : CCurrentPhone {
         (CurrentPhone().*(&Probe::CollectPhoneInfo))(online, port, model, sn, device, mtpOnline, mtpModel);
         return {online, port, model.GetString(), sn.GetString(), device.GetString(), mtpOnline, mtpModel.GetString()};
     }
+    static std::vector<HWND> Windows() {
+        CCurrentPhone& phone = CurrentPhone();
+        CSingleLock lock(&(phone.*(&Probe::m_csPhoneInfo)), TRUE);
+        const CArray<HWND, HWND>& list = phone.*(&Probe::m_arrNotifyWnd);
+        return std::vector<HWND>(list.GetData(), list.GetData() + list.GetSize());
+    }
 };
 
 }  // namespace
@@ -33,6 +39,8 @@ std::ostream& operator<<(std::ostream& os, const Reading& r) {
 }
 
 Reading CollectNow() { return Probe::Collect(); }
+
+std::vector<HWND> RegisteredWindows() { return Probe::Windows(); }
 
 Reading Snapshot() {
     CCurrentPhone& phone = CurrentPhone();
