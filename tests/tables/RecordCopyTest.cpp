@@ -55,7 +55,15 @@ class RecordCopy : public testing::Test {};
 
 using Records = testing::Types<PimMdb::CPhonebookAccessor, PimMdb::CGroupAccessor, PimMdb::COrganiserAccessor,
                                MsgMdb::CSmsAccessor, MsgMdb::CMmsAccessor, SetMdb::CProfileAccessor>;
-TYPED_TEST_SUITE(RecordCopy, Records);
+struct RecordNames {
+    template <class R>
+    static std::string GetName(int i) {
+        const char* names[] = {"CPhonebookAccessor", "CGroupAccessor", "COrganiserAccessor",
+                               "CSmsAccessor",       "CMmsAccessor",   "CProfileAccessor"};
+        return names[i];
+    }
+};
+TYPED_TEST_SUITE(RecordCopy, Records, RecordNames);
 
 TYPED_TEST(RecordCopy, NewRecordHasEmptyExtraAndNoSession) {
     TypeParam record;
