@@ -149,7 +149,7 @@ TEST_F(SqliteCursor, ChangesAndDeletesReachTheTable) {
 
 TEST_F(SqliteCursor, BookmarksReturnToTheirRow) {
     RowsetProperties props;
-    props.Set(DBPROP_BOOKMARKS).Set(DBPROP_IRowsetLocate);
+    props.Set(DBPROP_BOOKMARKS).Set(DBPROP_IRowsetLocate).Set(DBPROP_CANSCROLLBACKWARDS);
     PimMdb::CGroup table;
     ASSERT_EQ(table.Open(m_session, L"groups", props.Sets(), props.Count()), S_OK);
     CBookmark<> second, fourth;
