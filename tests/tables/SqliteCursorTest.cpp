@@ -298,4 +298,24 @@ TEST_F(SqliteCursor, XmlOfARowIsWellFormed) {
     EXPECT_NE(xml.Find(L"NAME=\"c4\" NULL=\"true\"/>"), -1) << static_cast<const wchar_t*>(xml);
 }
 
+TEST_F(SqliteCursor, DataSourceOpensByProgIdWithInitialisationProperties) {
+    DBPROP prop = {};
+    prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
+    prop.dwOptions = DBPROPOPTIONS_REQUIRED;
+    prop.colid = DB_NULLID;
+    prop.vValue.vt = VT_BSTR;
+    prop.vValue.bstrVal = SysAllocString(m_path.c_str());
+    DBPROPSET set = {&prop, 1, DBPROPSET_DBINIT};
+    CDataSource source;
+    HRESULT hr = source.Open(L"Orvane.SQLite", &set, 0);
+    SysFreeString(prop.vValue.bstrVal);
+    ASSERT_EQ(hr, S_OK);
+    CSession session;
+    ASSERT_EQ(session.Open(source), S_OK);
+    PimMdb::CGroup table;
+    ASSERT_EQ(table.Open(session, "groups"), S_OK);
+    ASSERT_EQ(table.MoveFirst(), S_OK);
+    EXPECT_STREQ(table.m_szColumn2, L"g1");
+}
+
 }  // namespace
