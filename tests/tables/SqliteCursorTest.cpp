@@ -182,6 +182,24 @@ TEST_F(SqliteCursor, BookmarksReturnToTheirRow) {
     }
 }
 
+TEST_F(SqliteCursor, IsSameRowTellsRowsApart) {
+    RowsetProperties props;
+    props.Set(DBPROP_BOOKMARKS).Set(DBPROP_IRowsetLocate).Set(DBPROP_IRowsetIdentity);
+    PimMdb::CGroup table;
+    ASSERT_EQ(table.Open(m_session, L"groups", props.Sets(), props.Count()), S_OK);
+    ASSERT_EQ(table.MoveNext(), S_OK);
+    ASSERT_EQ(table.MoveNext(), S_OK);
+    CBookmark<> second;
+    ASSERT_EQ(table.GetBookmark(&second), S_OK);
+    HROW held = table.m_hRow;
+    ASSERT_EQ(table.AddRefRows(), S_OK);
+    ASSERT_EQ(table.MoveNext(), S_OK);
+    EXPECT_EQ(table.IsSameRow(held), S_FALSE);
+    ASSERT_EQ(table.MoveToBookmark(second), S_OK);
+    EXPECT_EQ(table.IsSameRow(held), S_OK);
+    table.m_spRowset->ReleaseRows(1, &held, nullptr, nullptr, nullptr);
+}
+
 TEST_F(SqliteCursor, RatiosAndApproximatePositions) {
     RowsetProperties props;
     props.Set(DBPROP_BOOKMARKS).Set(DBPROP_IRowsetScroll);
