@@ -2,16 +2,18 @@
 // and the bound members are copied, m_session is shared with one reference per
 // copy, and m_bFlag travels with the table.
 #include "FakeProvider.h"
+#include "RecordColumns.h"
 
 #include <ROVezo/Tables.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace {
 
 using tables_test::CountedUnknown;
+using tables_test::ExpectSameColumns;
+using tables_test::FillRecord;
 
 template <class T>
 struct TableOf;
@@ -21,34 +23,6 @@ template <> struct TableOf<PimMdb::COrganiserAccessor> { using Type = PimMdb::CO
 template <> struct TableOf<MsgMdb::CSmsAccessor> { using Type = MsgMdb::CSms; };
 template <> struct TableOf<MsgMdb::CMmsAccessor> { using Type = MsgMdb::CMms; };
 template <> struct TableOf<SetMdb::CProfileAccessor> { using Type = SetMdb::CProfile; };
-
-// Fills every bound value, length and status with a pattern that differs per byte.
-template <class R>
-void FillBound(R& record, BYTE seed) {
-    DBCOUNTITEM count = 0;
-    const DBBINDING* b = R::GetColumnBindings(&count);
-    BYTE* p = reinterpret_cast<BYTE*>(&record);
-    for (DBCOUNTITEM i = 0; i < count; ++i) {
-        for (DBLENGTH k = 0; k < b[i].cbMaxLen; ++k) p[b[i].obValue + k] = static_cast<BYTE>(seed + i + k);
-        std::memset(p + b[i].obLength, seed + 1, sizeof(DBLENGTH));
-        std::memset(p + b[i].obStatus, seed + 2, sizeof(DBSTATUS));
-    }
-}
-
-template <class R>
-bool SameBound(const R& a, const R& b) {
-    DBCOUNTITEM count = 0;
-    const DBBINDING* bind = R::GetColumnBindings(&count);
-    const BYTE* pa = reinterpret_cast<const BYTE*>(&a);
-    const BYTE* pb = reinterpret_cast<const BYTE*>(&b);
-    for (DBCOUNTITEM i = 0; i < count; ++i) {
-        if (std::memcmp(pa + bind[i].obValue, pb + bind[i].obValue, bind[i].cbMaxLen) ||
-            std::memcmp(pa + bind[i].obLength, pb + bind[i].obLength, sizeof(DBLENGTH)) ||
-            std::memcmp(pa + bind[i].obStatus, pb + bind[i].obStatus, sizeof(DBSTATUS)))
-            return false;
-    }
-    return true;
-}
 
 template <class R>
 class RecordCopy : public testing::Test {};
@@ -77,14 +51,14 @@ TYPED_TEST(RecordCopy, CopiesShareTheSessionAndReleaseItOnceEach) {
         TypeParam original;
         original.m_session = &session;
         original.m_strExtra = L"extra";
-        FillBound(original, 7);
+        FillRecord(original, 7);
         ASSERT_EQ(session.References(), 2u);
         {
             TypeParam copy(original);
             EXPECT_EQ(session.References(), 3u);
             EXPECT_EQ(copy.m_session.p, &session);
             EXPECT_EQ(copy.m_strExtra, L"extra");
-            EXPECT_TRUE(SameBound(copy, original));
+            ExpectSameColumns(original, copy);
         }
         EXPECT_EQ(session.References(), 2u);
     }
@@ -98,12 +72,12 @@ TYPED_TEST(RecordCopy, AssignmentTakesTheNewSessionBeforeReleasingTheOld) {
         a.m_session = &first;
         b.m_session = &second;
         b.m_strExtra = L"from b";
-        FillBound(b, 40);
+        FillRecord(b, 40);
         a = b;
         EXPECT_EQ(first.References(), 1u);
         EXPECT_EQ(second.References(), 3u);
         EXPECT_EQ(a.m_strExtra, L"from b");
-        EXPECT_TRUE(SameBound(a, b));
+        ExpectSameColumns(b, a);
 
         // The last reference of a session held only here survives self-assignment.
         CountedUnknown only;
@@ -151,13 +125,13 @@ TYPED_TEST(RecordCopy, TableCopyCopiesTheRecordAndSharesItsSession) {
         Table source;
         source.m_session = &session;
         source.m_strExtra = L"row";
-        FillBound<TypeParam>(source, 3);
+        FillRecord<TypeParam>(source, 3);
         Table copy(source);
         Table assigned;
         assigned = source;
         EXPECT_EQ(session.References(), 4u);
-        EXPECT_TRUE(SameBound<TypeParam>(copy, source));
-        EXPECT_TRUE(SameBound<TypeParam>(assigned, source));
+        ExpectSameColumns<TypeParam>(source, copy);
+        ExpectSameColumns<TypeParam>(source, assigned);
         EXPECT_EQ(assigned.m_strExtra, L"row");
     }
     EXPECT_EQ(session.References(), 1u);

@@ -149,7 +149,7 @@ TEST_F(SqliteCursor, ChangesAndDeletesReachTheTable) {
 
 TEST_F(SqliteCursor, BookmarksReturnToTheirRow) {
     RowsetProperties props;
-    props.Set(DBPROP_BOOKMARKS).Set(DBPROP_IRowsetLocate);
+    props.Set(DBPROP_BOOKMARKS).Set(DBPROP_IRowsetLocate).Set(DBPROP_CANSCROLLBACKWARDS);
     PimMdb::CGroup table;
     ASSERT_EQ(table.Open(m_session, L"groups", props.Sets(), props.Count()), S_OK);
     CBookmark<> second, fourth;
@@ -180,6 +180,24 @@ TEST_F(SqliteCursor, BookmarksReturnToTheirRow) {
         ASSERT_EQ(table.MoveToBookmark(standard, c.skip), S_OK);
         EXPECT_EQ(table.m_nColumn1, c.id);
     }
+}
+
+TEST_F(SqliteCursor, IsSameRowTellsRowsApart) {
+    RowsetProperties props;
+    props.Set(DBPROP_BOOKMARKS).Set(DBPROP_IRowsetLocate).Set(DBPROP_IRowsetIdentity);
+    PimMdb::CGroup table;
+    ASSERT_EQ(table.Open(m_session, L"groups", props.Sets(), props.Count()), S_OK);
+    ASSERT_EQ(table.MoveNext(), S_OK);
+    ASSERT_EQ(table.MoveNext(), S_OK);
+    CBookmark<> second;
+    ASSERT_EQ(table.GetBookmark(&second), S_OK);
+    HROW held = table.m_hRow;
+    ASSERT_EQ(table.AddRefRows(), S_OK);
+    ASSERT_EQ(table.MoveNext(), S_OK);
+    EXPECT_EQ(table.IsSameRow(held), S_FALSE);
+    ASSERT_EQ(table.MoveToBookmark(second), S_OK);
+    EXPECT_EQ(table.IsSameRow(held), S_OK);
+    table.m_spRowset->ReleaseRows(1, &held, nullptr, nullptr, nullptr);
 }
 
 TEST_F(SqliteCursor, RatiosAndApproximatePositions) {
@@ -296,6 +314,26 @@ TEST_F(SqliteCursor, XmlOfARowIsWellFormed) {
     EXPECT_NE(xml.Find(L"NAME=\"c2\">a&lt;b&amp;c</COLUMN>"), -1) << static_cast<const wchar_t*>(xml);
     EXPECT_NE(xml.Find(L"NAME=\"c3\">&quot;q&apos;</COLUMN>"), -1) << static_cast<const wchar_t*>(xml);
     EXPECT_NE(xml.Find(L"NAME=\"c4\" NULL=\"true\"/>"), -1) << static_cast<const wchar_t*>(xml);
+}
+
+TEST_F(SqliteCursor, DataSourceOpensByProgIdWithInitialisationProperties) {
+    DBPROP prop = {};
+    prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
+    prop.dwOptions = DBPROPOPTIONS_REQUIRED;
+    prop.colid = DB_NULLID;
+    prop.vValue.vt = VT_BSTR;
+    prop.vValue.bstrVal = SysAllocString(m_path.c_str());
+    DBPROPSET set = {&prop, 1, DBPROPSET_DBINIT};
+    CDataSource source;
+    HRESULT hr = source.Open(L"Orvane.SQLite", &set, 0);
+    SysFreeString(prop.vValue.bstrVal);
+    ASSERT_EQ(hr, S_OK);
+    CSession session;
+    ASSERT_EQ(session.Open(source), S_OK);
+    PimMdb::CGroup table;
+    ASSERT_EQ(table.Open(session, "groups"), S_OK);
+    ASSERT_EQ(table.MoveFirst(), S_OK);
+    EXPECT_STREQ(table.m_szColumn2, L"g1");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
             std::vector<tables_test::FakeColumn>{
                 {L"Id", DBTYPE_I4}, {L"Name", DBTYPE_WSTR}, {L"Note", DBTYPE_WSTR}, {L"Memo", DBTYPE_WSTR}},
             std::vector<FakeRow>{{L"1", L"Ann", L"a<b & \"c\"", std::nullopt},
-                                 {L"2", L"Bob", L"", L"x"},
+                                 {L"2", L"Bob", L"", std::wstring(300, L'x')},
                                  {L"3", L"Cy", L"z", L"y"}},
             bChangeable);
         m_sessionObject = std::make_unique<FakeSession>(L"Groups", m_rowset.get());
@@ -70,6 +70,10 @@ TEST_F(TableCursor, FailedOpenPassesTheErrorOnAndLeavesNoRowset) {
     EXPECT_EQ(table.GetNumAccessors(), 0u);
     CSession closed;
     EXPECT_EQ(table.Open(closed, L"Groups"), E_FAIL);
+    ASSERT_EQ(table.Open(m_session, L"Groups"), S_OK);
+    EXPECT_EQ(table.Open(m_session, static_cast<const wchar_t*>(nullptr)), E_INVALIDARG);
+    EXPECT_EQ(table.m_spRowset.p, nullptr);
+    EXPECT_EQ(table.Open(m_session, static_cast<const char*>(nullptr)), E_INVALIDARG);
 }
 
 TEST_F(TableCursor, PropertyArrayWithCountZeroPassesOneSetUnchanged) {
@@ -269,6 +273,11 @@ TEST_F(TableCursor, XmlEscapesTextsAndMarksNulls) {
               L"<ROW><COLUMN ORDINAL=\"1\" NAME=\"Id\">1</COLUMN><COLUMN ORDINAL=\"2\" NAME=\"Name\">Ann</COLUMN>"
               L"<COLUMN ORDINAL=\"3\" NAME=\"Note\">a&lt;b &amp; &quot;c&quot;</COLUMN>"
               L"<COLUMN ORDINAL=\"4\" NAME=\"Memo\" NULL=\"true\"/></ROW>");
+    // A text longer than the first buffer comes whole.
+    ASSERT_EQ(table.MoveNext(), S_OK);
+    CString second;
+    ASSERT_EQ(table.GetXMLRow(second), S_OK);
+    EXPECT_NE(second.Find(L"NAME=\"Memo\">" + CString(L'x', 300) + L"</COLUMN></ROW>"), -1);
     ASSERT_EQ(table.GetXMLColumnInfo(xml, true), S_OK);
     EXPECT_NE(xml.Find(L"</ROW><COLUMNINFO><COLUMN ORDINAL=\"1\" NAME=\"Id\" TYPE=\"3\""), -1);
     EXPECT_NE(xml.Find(L"<COLUMN ORDINAL=\"4\" NAME=\"Memo\" TYPE=\"130\""), -1);

@@ -31,8 +31,9 @@ struct CColumnBufferLayout {
 // The value FindNextRow compares with; a null pValue searches for a null.
 class CFindValue {
 public:
+    // The buffer holds the value and a terminator, as a text's cbMaxLen must count one.
     CFindValue(DBORDINAL iOrdinal, const void* pValue, DBTYPE wType, DBLENGTH cbValue)
-        : m_binding(CColumnBufferLayout::Binding(iOrdinal, wType, cbValue)) {
+        : m_binding(CColumnBufferLayout::Binding(iOrdinal, wType, cbValue + sizeof(wchar_t))) {
         DBLENGTH cbBuffer = CColumnBufferLayout::obValue + cbValue + sizeof(wchar_t);
         if (cbBuffer < cbValue) return;
         m_pBuffer = new (std::nothrow) BYTE[cbBuffer]();

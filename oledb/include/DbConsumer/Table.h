@@ -9,6 +9,10 @@ class CTable : public CAccessorRowset<TAccessor, TRowset> {
 public:
     HRESULT Open(const CSession& session, const wchar_t* szTableName, DBPROPSET* pPropSets = nullptr,
                  ULONG cPropSets = 0) {
+        if (!szTableName) {
+            this->Close();
+            return E_INVALIDARG;
+        }
         DBID id = {};
         id.eKind = DBKIND_NAME;
         id.uName.pwszName = const_cast<wchar_t*>(szTableName);
@@ -18,6 +22,7 @@ public:
     // The name is taken in the system's ANSI code page.
     HRESULT Open(const CSession& session, const char* szTableName, DBPROPSET* pPropSets = nullptr,
                  ULONG cPropSets = 0) {
+        if (!szTableName) return Open(session, static_cast<const wchar_t*>(nullptr), pPropSets, cPropSets);
         CString name(szTableName);
         return Open(session, static_cast<const wchar_t*>(name), pPropSets, cPropSets);
     }
