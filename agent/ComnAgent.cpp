@@ -11,6 +11,16 @@ namespace {
 constexpr unsigned long kNoTimeLimit = 0xFFFFFFFF;
 constexpr unsigned long kPasswordLockTimeoutMs = 5000;
 
+// A blank or a tab would end the switch on the agent's side, a double quote would change how
+// its line is split, and a null would end the line early: such a password cannot arrive whole.
+bool IsPasswordRefused(const CString& strPassword) {
+    for (int i = 0; i < strPassword.GetLength(); ++i) {
+        const wchar_t c = strPassword[i];
+        if (c == L' ' || c == L'\t' || c == L'"' || c == L'\0') return true;
+    }
+    return false;
+}
+
 HWND HandleOf(CWnd* pWnd) { return pWnd ? pWnd->GetSafeHwnd() : nullptr; }
 
 CString Formatted(const wchar_t* pszFormat, int nValue) {
@@ -79,7 +89,7 @@ bool CComnAgent::Move(CWnd* pWnd, OrvaneType eType) {
 bool CComnAgent::Lock(CWnd* pWnd) { return Run(m_pPrograms->m_strLock, pWnd, L"Lock", kNoTimeLimit); }
 
 bool CComnAgent::Lock(CWnd* pWnd, CString strPassword) {
-    if (strPassword.FindOneOf(L" \t\"") >= 0) return false;
+    if (IsPasswordRefused(strPassword)) return false;
     CString strOperation;
     strOperation.Format(L"Lock /PWD:%s", strPassword.GetString());
     return Run(m_pPrograms->m_strLock, pWnd, strOperation, kPasswordLockTimeoutMs);

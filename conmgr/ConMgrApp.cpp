@@ -2,6 +2,7 @@
 // the attached devices into the registry, from its command line or a scenario file.
 #include "KeyWriter.h"
 #include "PhoneFunctions.h"
+#include "RegistryKeyName.h"
 #include "Steps.h"
 
 #include <afxwin.h>
@@ -79,8 +80,7 @@ private:
         if (!args.empty() && args[0].compare(0, 5, L"/KEY:") == 0) {
             key = args[0].substr(5);
             args.erase(args.begin());
-            if (key.empty() || key.find(L'\\') != std::wstring::npos)
-                return BadInput(L"/KEY: needs a registry key name without \"\\\"");
+            if (!conmgr::IsRegistryKeyName(key)) return BadInput(L"/KEY: needs a registry key name");
         }
         if (args.empty()) {
             PrintHelp(stderr);

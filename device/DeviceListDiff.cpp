@@ -54,13 +54,17 @@ void MatchDevices(const CDeviceInfoArray& arrFresh, CDeviceInfoArray& arrCurrent
             if (paired[static_cast<size_t>(*it)]) continue;
             paired[static_cast<size_t>(*it)] = true;
             known[static_cast<size_t>(i)] = true;
-            arrCurrent[*it]->InternalRelease();
             break;
         }
     }
+    // Released only now: the searches above still compare with paired records.
     arrGone.RemoveAll();
-    for (INT_PTR j = 0; j < arrCurrent.GetSize(); ++j)
-        if (!paired[static_cast<size_t>(j)]) arrGone.Add(arrCurrent[j]);
+    for (INT_PTR j = 0; j < arrCurrent.GetSize(); ++j) {
+        if (paired[static_cast<size_t>(j)])
+            arrCurrent[j]->InternalRelease();
+        else
+            arrGone.Add(arrCurrent[j]);
+    }
     arrCurrent.RemoveAll();
 }
 

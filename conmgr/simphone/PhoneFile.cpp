@@ -65,6 +65,17 @@ std::wstring Escape(const std::wstring& text) {
     return out;
 }
 
+int DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;  // days since 1970-01-01
+}
+
+constexpr int kOleEpochFromUnix = 25569;  // 1970-01-01 as an OLE Automation date
+
 class Fields {
 public:
     explicit Fields(std::vector<std::wstring> fields) : m_fields(std::move(fields)) {}
@@ -107,30 +118,12 @@ private:
     std::vector<std::wstring> m_fields;
 };
 
-int DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;  // days since 1970-01-01
-}
-
-constexpr int kOleEpochFromUnix = 25569;  // 1970-01-01 as an OLE Automation date
 
 double Fields::Date(size_t i, const wchar_t* what) const {
-    const std::wstring& f = m_fields[i];
-    if (f.empty()) return 0;
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
-    wchar_t rest = 0;
-    int n = swscanf(f.c_str(), L"%4d-%2d-%2d %2d:%2d%lc", &y, &mo, &d, &h, &mi, &rest);
-    bool shapeOk = (n == 3 && f.size() == 10) || (n == 5 && f.size() == 16);
-    auto leap = [](int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; };
-    const int monthDays[] = {31, leap(y) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (!shapeOk || y < 1900 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] || h > 23 ||
-        mi > 59 || h < 0 || mi < 0)
-        throw Damaged(std::wstring(what) + L" \"" + f + L"\" is not a date YYYY-MM-DD or YYYY-MM-DD HH:MM");
-    return DaysFromCivil(y, mo, d) + kOleEpochFromUnix + (h * 60 + mi) / 1440.0;
+    double date = 0;
+    if (!ParseDateText(m_fields[i], date))
+        throw Damaged(std::wstring(what) + L" \"" + m_fields[i] + L"\" is not a date YYYY-MM-DD or YYYY-MM-DD HH:MM");
+    return date;
 }
 
 // Each record kind checks its own index for uniqueness.
@@ -262,6 +255,21 @@ std::wstring Join(std::initializer_list<std::wstring> fields) {
 }
 
 }  // namespace
+
+bool ParseDateText(const std::wstring& f, double& rDate) {
+    rDate = 0;
+    if (f.empty()) return true;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    wchar_t rest = 0;
+    int n = swscanf(f.c_str(), L"%4d-%2d-%2d %2d:%2d%lc", &y, &mo, &d, &h, &mi, &rest);
+    bool shapeOk = (n == 3 && f.size() == 10) || (n == 5 && f.size() == 16);
+    if (!shapeOk || y < 1900 || y > 9999 || mo < 1 || mo > 12 || h < 0 || h > 23 || mi < 0 || mi > 59) return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    const int monthDays[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (d < 1 || d > monthDays[mo - 1]) return false;
+    rDate = DaysFromCivil(y, mo, d) + kOleEpochFromUnix + (h * 60 + mi) / 1440.0;
+    return true;
+}
 
 std::wstring FormatDate(double date) {
     if (date == 0) return L"";

@@ -27,6 +27,10 @@ bool LoadPhone(const std::wstring& path, Phone& rPhone, std::wstring& rError);
 // Writes the phone back in the format above, replacing the file only once it is written.
 bool SavePhone(const std::wstring& path, const Phone& phone, std::wstring& rError);
 
+// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM" as an OLE Automation date, "" as 0; false, with
+// rDate 0, for any other text or a day that does not exist.
+bool ParseDateText(const std::wstring& text, double& rDate);
+
 // "YYYY-MM-DD HH:MM" for an OLE Automation date, "" for 0.
 std::wstring FormatDate(double date);
 

@@ -33,8 +33,8 @@ public:
     bool Move(CWnd* pWnd, OrvaneType eType);
     // Waits without a time limit.
     bool Lock(CWnd* pWnd);
-    // Waits at most 5 seconds. False, starting nothing, for a password with a blank, a tab
-    // or a double quote: it could not reach the program as one switch.
+    // Waits at most 5 seconds. False, starting nothing, for a password with a blank, a tab,
+    // a double quote or a null: it could not reach the program whole.
     bool Lock(CWnd* pWnd, CString strPassword);
 
 protected:

@@ -8,12 +8,10 @@
 #include <afxmt.h>
 
 #include "Export.h"
+// The change message, OVWM_CURRENT_PHONE_CHANGED (registered under
+// OVWM_CURRENT_PHONE_CHANGED_NAME): wParam is the new online flag, 1 or 0; lParam points
+// to a CurrentPhoneInfo that lives only while the window handles the message.
 #include "WindowMessages.h"
-
-// The change message: wParam is the new online flag (1 or 0), lParam points to a
-// CurrentPhoneInfo that lives only while the window handles the message.
-// OVWM_CURRENT_PHONE_CHANGED_NAME and the number OVWM_CURRENT_PHONE_CHANGED come from
-// WindowMessages.h.
 
 // What GetPhoneInfo hands out and the change message carries. The online flag and the
 // MTP members are not part of it.

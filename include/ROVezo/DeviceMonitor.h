@@ -36,8 +36,9 @@ typedef CTypedPtrArray<CPtrArray, CDeviceInfo*> CDeviceInfoArray;
 // The process-wide device monitor; DeviceMonitor() is the only way to it.
 //
 // Messages: wParam 0 when the device arrived, (WPARAM)-1 when it went away; lParam
-// points to the device's record. For each change every registered window gets the
-// removals first, then the arrivals, each in the order of the readings.
+// points to the device's record. After each reading that differs, every registered
+// window is told of every removal, then every window of every arrival, in the order of
+// the readings. A device found again (on any port) gets no message and its new record.
 //
 // Lifetimes of records:
 // - GetDeviceInfoArray() takes one reference on every record it hands out: the caller
@@ -45,7 +46,8 @@ typedef CTypedPtrArray<CPtrArray, CDeviceInfo*> CDeviceInfoArray;
 //   so a record stays valid however the device list changes meanwhile.
 // - The record named by a message is valid while the message is handled. When a send
 //   fails (its 1000 ms ran out, for example), the message may still be handled later,
-//   so the monitor keeps that record alive until it is destroyed itself.
+//   so the monitor keeps that record alive until it is destroyed itself: a window that
+//   keeps failing costs one kept record per device message it was sent.
 // - A reading may list any number of devices; every one of them is compared and told.
 class ROVEZO_API CDeviceMonitor {
 public:
@@ -73,6 +75,8 @@ protected:
     void CollectDeviceInfo(HKEY hKey);
 
     CArray<HWND, HWND> m_arrCallbackWnd;
+    // Both handles pass from their owners into these members once the thread runs, and
+    // back into owners that close them when it is stopped.
     HANDLE m_hThread;
     HANDLE m_hStopEvent;
     CDeviceInfoArray m_arrDeviceInfo;

@@ -1,5 +1,6 @@
 #include "AgentTestSupport.h"
 
+#include "support/TestApp.h"
 #include "support/Wait.h"
 
 #include <sstream>
@@ -110,6 +111,19 @@ LRESULT CALLBACK ThreadWindow::Proc(HWND hWnd, UINT message, WPARAM wParam, LPAR
     }
     return DefWindowProcW(hWnd, message, wParam, lParam);
 }
+
+void WriteUserText(const std::wstring& subPath, const wchar_t* pszName, const std::wstring& text) {
+    std::wstring path = testing_support::TestApp().SoftwareKey() + (subPath.empty() ? L"" : L"\\" + subPath);
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    RegSetValueExW(key, pszName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+bool SameFile(const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
 
 std::wstring StandInAgentPath() { return testing_support::TestFolder() + L"\\StandInAgent.exe"; }
 

@@ -73,6 +73,13 @@ private:
     std::vector<MSG> m_received;
 };
 
+// Writes a text value below HKEY_CURRENT_USER "Software\\<test application key>\\<subPath>"
+// (the key itself for an empty subPath), creating the key when missing.
+void WriteUserText(const std::wstring& subPath, const wchar_t* pszName, const std::wstring& text);
+
+// Two paths of the same file, as the platform compares them: letter case aside.
+bool SameFile(const std::wstring& a, const std::wstring& b);
+
 // The stand-in agent as built, and the folder of its copies under the default common folder.
 std::wstring StandInAgentPath();
 std::wstring UtilFolder();

@@ -3,7 +3,6 @@
 
 #include "AgentTestSupport.h"
 #include "agents/PasswordDigest.h"
-#include "support/TestApp.h"
 #include "support/Wait.h"
 
 #include <functional>
@@ -15,37 +14,17 @@ namespace {
 
 using agent_testing::AgentRecorder;
 using agent_testing::AgentRun;
+using agent_testing::SameFile;
 using agent_testing::ScopedEnvironment;
 using agent_testing::ThreadWindow;
 using agent_testing::UtilFolder;
-using testing_support::TestApp;
-
-void WriteCurrentPhoneValue(const wchar_t* pszName, const std::wstring& text) {
-    HKEY key = nullptr;
-    std::wstring path = TestApp().SoftwareKey() + L"\\CurrentPhone";
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, pszName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-}
 
 // Connects a phone of the model: read at once by the first use of the current phone,
 // later through its change monitor.
 void ConnectModel(const std::wstring& model) {
-    WriteCurrentPhoneValue(L"Model", model);
+    agent_testing::WriteUserText(L"CurrentPhone", L"Model", model);
     ASSERT_TRUE(testing_support::WaitUntil([&] { return std::wstring(CurrentPhone().GetModel()) == model; }, 10000))
         << model;
-}
-
-void SetCommonPath(const std::wstring& path) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, TestApp().SoftwareKey().c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                              nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, L"CommonPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                   static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
 }
 
 std::wstring Hex(HWND hWnd) {
@@ -53,8 +32,6 @@ std::wstring Hex(HWND hWnd) {
     text << std::hex << std::uppercase << reinterpret_cast<UINT_PTR>(hWnd);
     return text.str();
 }
-
-bool SameFile(const std::wstring& a, const std::wstring& b) { return CString(a.c_str()).CompareNoCase(b.c_str()) == 0; }
 
 std::wstring UtilProgram(const std::wstring& name) { return UtilFolder() + L"\\" + name; }
 
@@ -234,14 +211,17 @@ TEST_F(AgentTest, LockPassesThePasswordUnchangedAndNeverShowsIt) {
     }
 }
 
-TEST_F(AgentTest, LockRefusesAPasswordWithABlankATabOrAQuoteAndStartsNothing) {
+TEST_F(AgentTest, LockRefusesAPasswordThatCannotReachTheAgentWholeAndStartsNothing) {
     AttachedWindow window;
     CComnAgent agent(nullptr, AGENT_SMS);
-    for (const wchar_t* password : {L"a b", L" ", L"pin ", L"a\tb", L"\t", L"a\"b", L"\"", L"\"pin\""}) {
+    // A null inside the text would cut the password short on the command line.
+    const CString passwords[] = {L"a b", L" ", L"pin ", L"a\tb", L"\t", L"a\"b", L"\"", L"\"pin\"",
+                                 CString(L"pin\0code", 8), CString(L"pin\0 ", 5)};
+    for (const CString& password : passwords) {
         AgentRecorder recorder;
-        EXPECT_FALSE(agent.Lock(window.Wnd(), password)) << password;
-        EXPECT_FALSE(agent.Lock(nullptr, password)) << password;
-        EXPECT_TRUE(recorder.Runs().empty()) << password;
+        EXPECT_FALSE(agent.Lock(window.Wnd(), password)) << password.GetString();
+        EXPECT_FALSE(agent.Lock(nullptr, password)) << password.GetString();
+        EXPECT_TRUE(recorder.Runs().empty()) << password.GetString();
     }
 }
 
@@ -354,7 +334,7 @@ TEST_F(AgentTest, TheWindowIsUpperCaseHexadecimalWithoutLeadingZeros) {
 TEST(AgentCommonFolderTest, ABlankInTheCommonFolderNeverStartsADecoy) {
     ConnectModel(L"X1000");
     agent_testing::CommonFolderWithDecoys folder(L"PBLoadR610.exe");
-    SetCommonPath(folder.Path());
+    agent_testing::WriteUserText(L"", L"CommonPath", folder.Path());
     AttachedWindow window;
     CComnAgent agent(nullptr, AGENT_PHONEBOOK);
     AgentRecorder recorder;

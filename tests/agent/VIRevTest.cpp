@@ -2,16 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "AgentTestSupport.h"
-#include "support/TestApp.h"
 #include "support/Wait.h"
 
 namespace {
 
 using agent_testing::AgentRecorder;
+using agent_testing::SameFile;
 using agent_testing::ScopedEnvironment;
 using agent_testing::ThreadWindow;
 using agent_testing::UtilFolder;
-using testing_support::TestApp;
 using testing_support::TestFolder;
 
 std::wstring AgentLine(const std::wstring& program, const std::wstring& switches = L"/WND:0 /OP:Send") {
@@ -19,16 +18,6 @@ std::wstring AgentLine(const std::wstring& program, const std::wstring& switches
 }
 
 std::wstring UtilAgent() { return UtilFolder() + L"\\SmsSendR610.exe"; }
-
-void SetCommonPathValue(const std::wstring& value) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, TestApp().SoftwareKey().c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                              nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, L"CommonPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-}
 
 TEST(PathJoinTest, JoinsWithExactlyOneBackslash) {
     struct Case {
@@ -69,7 +58,7 @@ TEST(CommonPathTest, TheValueWhenSetWithoutTrailingSeparators) {
         {tooLong, TestFolder()},
     };
     for (const Case& c : cases) {
-        SetCommonPathValue(c.value);
+        agent_testing::WriteUserText(L"", L"CommonPath", c.value);
         EXPECT_EQ(std::wstring(GetCommonPath()), c.common) << c.value;
     }
 }
@@ -113,7 +102,7 @@ TEST(CreateProcessAndWaitTest, TheProgramGetsTheLineExactlyAsGiven) {
         auto runs = recorder.Runs();
         ASSERT_EQ(runs.size(), 1u) << line;
         EXPECT_EQ(runs[0].line, line);
-        EXPECT_EQ(CString(runs[0].program.c_str()).CompareNoCase(UtilAgent().c_str()), 0) << runs[0].program;
+        EXPECT_PRED2(SameFile, runs[0].program, UtilAgent());
     }
 }
 
@@ -124,7 +113,7 @@ TEST(CreateProcessAndWaitTest, APathWithBlanksStartsThatProgramAndNoDecoy) {
     EXPECT_TRUE(CreateProcessAndWait(line.c_str(), 0, 0));
     auto runs = recorder.Runs();
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(CString(runs[0].program.c_str()).CompareNoCase(folder.ProgramPath().c_str()), 0) << runs[0].program;
+    EXPECT_PRED2(SameFile, runs[0].program, folder.ProgramPath());
     EXPECT_EQ(runs[0].line, line);
 }
 

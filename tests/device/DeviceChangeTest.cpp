@@ -154,6 +154,8 @@ TEST_F(DeviceChangeTest, RecordsHandedOutStayValidUntilTheCallerReleasesThem) {
     held.Add(nullptr);  // overwritten, as the caller's earlier content is
     DeviceMonitor().GetDeviceInfoArray(held);
     ASSERT_EQ(held.GetSize(), 2);
+    // The monitor's reference and the caller's.
+    for (INT_PTR i = 0; i < held.GetSize(); ++i) EXPECT_EQ(held[i]->m_dwRef, 2) << i;
     // A device kept across readings gets the fresh record; a removed one is gone.
     Write({{L"3", L"A;1"}});
     Write({});
@@ -193,12 +195,16 @@ TEST_F(DeviceChangeTest, LiveWindowsGetEveryMessageAndEachSendToAHungWindowEndsA
     DeviceMonitor().RegisterCallbackWindow(before.Handle());
     DeviceMonitor().RegisterCallbackWindow(hung.Handle());
     DeviceMonitor().RegisterCallbackWindow(after.Handle());
-    const Values steps[] = {{{L"1", L"A;1"}, {L"2", L"B;2"}, {L"3", L"C;3"}}, {{L"4", L"D;4"}}};
-    for (const Values& step : steps) {
+    struct Step {
+        Values values;
+        DWORD messages;
+    };
+    const Step steps[] = {{{{L"1", L"A;1"}, {L"2", L"B;2"}, {L"3", L"C;3"}}, 3}, {{{L"4", L"D;4"}}, 4}};
+    for (const Step& step : steps) {
         DWORD start = GetTickCount();
-        Write(step);
-        // Three messages at most go to the hung window per reading, each within its 1000 ms.
-        EXPECT_LE(GetTickCount() - start, 3u * 1000u + 1500u);
+        Write(step.values);
+        // Each send to the hung window ends within its 1000 ms (or at once, once it counts as hung).
+        EXPECT_LE(GetTickCount() - start, step.messages * 1000u + 1500u);
     }
     const std::vector<DeviceEvent> expected{Arrived(1, L"A", L"1"), Arrived(2, L"B", L"2"), Arrived(3, L"C", L"3"),
                                             Gone(1, L"A", L"1"),    Gone(2, L"B", L"2"),    Gone(3, L"C", L"3"),

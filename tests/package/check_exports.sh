@@ -10,7 +10,11 @@ while read -r name; do
   [ -z "$name" ] || [ "${name#\#}" != "$name" ] && continue
   # A mangled name carries the identifier behind its length, so a class (its members,
   # its virtual table) or a function matches exactly; a C name stands as it is.
-  if ! grep -Eq "[A-Z]${#name}${name}|\] ${name}\$" <<<"$exports"; then
+  # A name in a namespace ("Ns::CName") is mangled as its nested parts in order.
+  mangled=""
+  IFS=':' read -ra parts <<<"${name//::/:}"
+  for part in "${parts[@]}"; do mangled+="${#part}${part}"; done
+  if ! grep -Eq "[A-Z]${mangled}|\] ${name}\$" <<<"$exports"; then
     echo "not exported: $name"
     missing=1
   fi

@@ -1,5 +1,7 @@
 #include "phone/PhoneProbe.h"
 
+#include <winternl.h>
+
 #include "phone/PhoneRegistry.h"
 #include "support/Wait.h"
 
@@ -15,6 +17,13 @@ struct Probe : CCurrentPhone {
         CString model(L"unset"), sn(L"unset"), device(L"unset"), mtpModel(L"unset");
         (CurrentPhone().*(&Probe::CollectPhoneInfo))(online, port, model, sn, device, mtpOnline, mtpModel);
         return {online, port, model.GetString(), sn.GetString(), device.GetString(), mtpOnline, mtpModel.GetString()};
+    }
+    static HKEY Key() { return CurrentPhone().*(&Probe::m_hKey); }
+    static std::vector<HWND> Windows() {
+        CCurrentPhone& phone = CurrentPhone();
+        CSingleLock lock(&(phone.*(&Probe::m_csPhoneInfo)), TRUE);
+        const CArray<HWND, HWND>& list = phone.*(&Probe::m_arrNotifyWnd);
+        return std::vector<HWND>(list.GetData(), list.GetData() + list.GetSize());
     }
 };
 
@@ -33,6 +42,15 @@ std::ostream& operator<<(std::ostream& os, const Reading& r) {
 }
 
 Reading CollectNow() { return Probe::Collect(); }
+
+std::vector<HWND> RegisteredWindows() { return Probe::Windows(); }
+
+ACCESS_MASK WatchedKeyRights() {
+    PUBLIC_OBJECT_BASIC_INFORMATION info{};
+    if (!Probe::Key() || NtQueryObject(Probe::Key(), ObjectBasicInformation, &info, sizeof info, nullptr) != 0)
+        return 0;
+    return info.GrantedAccess;
+}
 
 Reading Snapshot() {
     CCurrentPhone& phone = CurrentPhone();

@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace phone_test {
 
@@ -28,6 +29,10 @@ std::string Narrow(const std::wstring& text);
 
 // Reads the key now, through the object's own reader.
 Reading CollectNow();
+// The access rights the object's watched key was opened with; 0 when it has none.
+ACCESS_MASK WatchedKeyRights();
+// The windows registered now, in list order, copied under the object's lock.
+std::vector<HWND> RegisteredWindows();
 // The object's snapshot as its accessors report it.
 Reading Snapshot();
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "phone/NoticeWindow.h"
 #include "phone/PhoneProbe.h"
 #include "phone/PhoneRegistry.h"
 #include "support/Wait.h"
@@ -176,9 +177,11 @@ TEST(SnapshotStartTest, FirstCallCreatesTheMissingKeyAndReadsNotConnected) {
     EXPECT_TRUE(ValueNames(CurrentPhoneKey()).empty());
     EXPECT_EQ(Snapshot(), Reading{});
     EXPECT_EQ(&CurrentPhone(), &phone);
+    // Read and watched, never written.
+    EXPECT_EQ(WatchedKeyRights(), static_cast<ACCESS_MASK>(KEY_QUERY_VALUE | KEY_NOTIFY));
 }
 
-TEST(SnapshotStartTest, FirstCallReadsWhatIsAlreadyThere) {
+TEST(SnapshotStartTest, FirstCallReadsWhatIsAlreadyThereAndSendsNothing) {
     WriteText(CurrentPhoneKey(), L"Model", L"DREXLIN H270");
     WriteText(CurrentPhoneKey(), L"SN", L"35-1");
     WriteNumber(CurrentPhoneKey(), L"Online", 1);
@@ -192,6 +195,12 @@ TEST(SnapshotStartTest, FirstCallReadsWhatIsAlreadyThere) {
     // The capabilities were computed with the first reading.
     EXPECT_TRUE(CurrentPhone().IsVelmor25GModel());
     EXPECT_FALSE(CurrentPhone().SmsDraftsSaveNumber());
+
+    // Nor does the monitor's own first reading of the same state send anything.
+    NoticeWindow window;
+    ASSERT_TRUE(Fence(window));
+    ASSERT_EQ(window.Notices().size(), 1u);
+    EXPECT_EQ(window.Notices()[0].carried.model, L"H270");
 }
 
 }  // namespace

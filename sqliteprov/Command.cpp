@@ -1,0 +1,138 @@
+#include "Command.h"
+
+#include <oledberr.h>
+
+#include <new>
+#include <string>
+
+#include "ComSupport.h"
+#include "PropertyStore.h"
+#include "Session.h"
+
+namespace orvsql {
+
+namespace {
+
+// Commands run statements only; they return no rowset, so they hold no rowset properties.
+class Command final : public ICommandText, public ICommandProperties {
+public:
+    explicit Command(Session* session)
+        : m_session(session), m_sessionRef(session->Identity()), m_properties(nullptr, 0) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ICommand) || IsEqualIID(riid, IID_ICommandText))
+            *ppv = static_cast<ICommandText*>(this);
+        else if (IsEqualIID(riid, IID_ICommandProperties)) *ppv = static_cast<ICommandProperties*>(this);
+        else return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ORVSQL_IUNKNOWN_REFCOUNT
+
+    HRESULT STDMETHODCALLTYPE Cancel() override { return DB_E_CANTCANCEL; }
+
+    HRESULT STDMETHODCALLTYPE Execute(IUnknown* pUnkOuter, REFIID riid, DBPARAMS* pParams, DBROWCOUNT* pcRowsAffected,
+                                      IUnknown** ppRowset) override {
+        if (ppRowset) *ppRowset = nullptr;
+        if (pcRowsAffected) *pcRowsAffected = DB_COUNTUNAVAILABLE;
+        if (pUnkOuter) return DB_E_NOAGGREGATION;
+        if (m_text.empty()) return DB_E_NOCOMMAND;
+        if (pParams && pParams->cParamSets) return DB_E_PARAMUNAVAILABLE;
+        bool wantsRowset = ppRowset && !IsEqualIID(riid, IID_NULL);
+
+        const ConnectionPtr& connection = m_session->Database();
+        Connection::Guard guard(*connection);
+        sqlite3* db = connection->Db();
+        std::string sql = ToUtf8(m_text.c_str(), static_cast<int>(m_text.size()));
+        const char* tail = sql.c_str();
+        DBROWCOUNT affected = 0;
+        while (*tail) {
+            sqlite3_stmt* raw = nullptr;
+            int rc = sqlite3_prepare_v2(db, tail, -1, &raw, &tail);
+            if (rc != SQLITE_OK) return HResultFromSqlite(rc, db);
+            if (!raw) continue;
+            StatementOwner owner(raw);
+            if (wantsRowset && sqlite3_column_count(raw) > 0) return DB_E_NOTSUPPORTED;
+            while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            }
+            connection->Touch();
+            if (rc != SQLITE_DONE) return HResultFromSqlite(rc, db);
+            if (!sqlite3_stmt_readonly(raw)) affected += sqlite3_changes(db);
+        }
+        if (pcRowsAffected) *pcRowsAffected = affected;
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetDBSession(REFIID riid, IUnknown** ppSession) override {
+        if (!ppSession) return E_INVALIDARG;
+        return m_session->QueryInterface(riid, reinterpret_cast<void**>(ppSession));
+    }
+
+    HRESULT STDMETHODCALLTYPE GetCommandText(GUID* pguidDialect, LPOLESTR* ppwszCommand) override {
+        if (!ppwszCommand) return E_INVALIDARG;
+        *ppwszCommand = nullptr;
+        if (m_text.empty()) {
+            if (pguidDialect) *pguidDialect = GUID_NULL;
+            return DB_E_NOCOMMAND;
+        }
+        size_t bytes = (m_text.size() + 1) * sizeof(wchar_t);
+        *ppwszCommand = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
+        if (!*ppwszCommand) return E_OUTOFMEMORY;
+        memcpy(*ppwszCommand, m_text.c_str(), bytes);
+        if (pguidDialect) {
+            HRESULT hr = IsEqualGUID(*pguidDialect, DBGUID_DEFAULT) || IsEqualGUID(*pguidDialect, m_dialect)
+                             ? S_OK : DB_S_DIALECTIGNORED;
+            *pguidDialect = m_dialect;
+            return hr;
+        }
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE SetCommandText(REFGUID rguidDialect, LPCOLESTR pwszCommand) override {
+        if (!IsEqualGUID(rguidDialect, DBGUID_DEFAULT) && !IsEqualGUID(rguidDialect, DBGUID_SQL))
+            return DB_E_DIALECTNOTSUPPORTED;
+        m_dialect = rguidDialect;
+        m_text = pwszCommand ? pwszCommand : L"";
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[],
+                                            ULONG* pcPropertySets, DBPROPSET** prgPropertySets) override {
+        return m_properties.Get(cPropertyIDSets, rgPropertyIDSets, pcPropertySets, prgPropertySets);
+    }
+    HRESULT STDMETHODCALLTYPE SetProperties(ULONG cPropertySets, DBPROPSET rgPropertySets[]) override {
+        return m_properties.Set(cPropertySets, rgPropertySets);
+    }
+
+private:
+    ~Command() = default;
+
+    // Finalises a statement stepped in place.
+    struct StatementOwner {
+        explicit StatementOwner(sqlite3_stmt* s) : stmt(s) {}
+        ~StatementOwner() { sqlite3_finalize(stmt); }
+        sqlite3_stmt* stmt;
+    };
+
+    std::atomic<ULONG> m_refs{1};
+    ModuleRef m_module;
+    Session* m_session;
+    ComPtr<IUnknown> m_sessionRef;
+    PropertyStore m_properties;
+    std::wstring m_text;
+    GUID m_dialect = DBGUID_DEFAULT;
+};
+
+}  // namespace
+
+HRESULT CreateCommandObject(Session* session, REFIID riid, void** ppv) {
+    Command* command = new (std::nothrow) Command(session);
+    if (!command) return E_OUTOFMEMORY;
+    HRESULT hr = command->QueryInterface(riid, ppv);
+    command->Release();
+    return hr;
+}
+
+}  // namespace orvsql

@@ -1,0 +1,142 @@
+#include "DataSource.h"
+
+#include <oledberr.h>
+
+#include <OrvaneSQLite/ProviderIds.h>
+
+#include <new>
+
+#include "Session.h"
+
+namespace orvsql {
+
+namespace {
+
+const PropertyDef kDataSourceProperties[] = {
+    {&DBPROPSET_DBINIT, DBPROP_INIT_DATASOURCE, VT_BSTR, true, 0, L"", L"Data Source"},
+    {&DBPROPSET_DBINIT, DBPROP_INIT_MODE, VT_I4, true, DB_MODE_READWRITE, nullptr, L"Mode"},
+    {&DBPROPSET_DBINIT, DBPROP_INIT_TIMEOUT, VT_I4, true, 5, nullptr, L"Connect Timeout"},
+    {&DBPROPSET_DBINIT, DBPROP_INIT_PROMPT, VT_I2, true, DBPROMPT_NOPROMPT, nullptr, L"Prompt"},
+    {&DBPROPSET_DBINIT, DBPROP_INIT_HWND, VT_I4, true, 0, nullptr, L"Window Handle"},
+    {&DBPROPSET_DBINIT, DBPROP_INIT_LCID, VT_I4, true, 0, nullptr, L"Locale Identifier"},
+    {&DBPROPSET_DBINIT, DBPROP_INIT_OLEDBSERVICES, VT_I4, true, -1, nullptr, L"OLE DB Services"},
+    {&DBPROPSET_DBINIT, DBPROP_INIT_PROVIDERSTRING, VT_BSTR, true, 0, L"", L"Extended Properties"},
+    {&DBPROPSET_DBINIT, DBPROP_INIT_LOCATION, VT_BSTR, true, 0, L"", L"Location"},
+    {&DBPROPSET_DBINIT, DBPROP_INIT_CATALOG, VT_BSTR, true, 0, L"", L"Initial Catalog"},
+    {&DBPROPSET_DBINIT, DBPROP_AUTH_USERID, VT_BSTR, true, 0, L"", L"User ID"},
+    {&DBPROPSET_DBINIT, DBPROP_AUTH_PASSWORD, VT_BSTR, true, 0, L"", L"Password"},
+    {&DBPROPSET_DBINIT, DBPROP_AUTH_PERSIST_SENSITIVE_AUTHINFO, VT_BOOL, true, 0, nullptr, L"Persist Security Info"},
+    {&DBPROPSET_DATASOURCEINFO, DBPROP_PROVIDERNAME, VT_BSTR, false, 0, L"OrvaneSQLite.dll", L"Provider Name"},
+    {&DBPROPSET_DATASOURCEINFO, DBPROP_PROVIDERFRIENDLYNAME, VT_BSTR, false, 0, L"Orvane SQLite OLE DB Provider", L"Provider Friendly Name"},
+    {&DBPROPSET_DATASOURCEINFO, DBPROP_PROVIDERVER, VT_BSTR, false, 0, L"01.00.0000", L"Provider Version"},
+    {&DBPROPSET_DATASOURCEINFO, DBPROP_DBMSNAME, VT_BSTR, false, 0, L"SQLite", L"DBMS Name"},
+    {&DBPROPSET_DATASOURCEINFO, DBPROP_DBMSVER, VT_BSTR, false, 0, L"", L"DBMS Version"},
+    {&DBPROPSET_DATASOURCEINFO, DBPROP_DATASOURCENAME, VT_BSTR, false, 0, L"", L"Data Source Name"},
+    {&DBPROPSET_DATASOURCEINFO, DBPROP_DATASOURCEREADONLY, VT_BOOL, false, 0, nullptr, L"Read-Only Data Source"},
+    {&DBPROPSET_DATASOURCEINFO, DBPROP_SUPPORTEDTXNISOLEVELS, VT_I4, false, ISOLATIONLEVEL_SERIALIZABLE, nullptr, L"Isolation Levels"},
+};
+
+}  // namespace
+
+HRESULT CreateDataSource(IUnknown* outer, REFIID riid, void** ppv) {
+    DataSource* source = new (std::nothrow) DataSource(outer);
+    if (!source) return E_OUTOFMEMORY;
+    if (outer) {
+        // The outer object gets the inner identity, with the reference the constructor gave.
+        *ppv = source->InnerUnknown();
+        return S_OK;
+    }
+    HRESULT hr = source->QueryInterface(riid, ppv);
+    source->Release();
+    return hr;
+}
+
+DataSource::DataSource(IUnknown* outer)
+    : m_outer(outer ? outer : &m_inner),
+      m_properties(kDataSourceProperties, sizeof(kDataSourceProperties) / sizeof(kDataSourceProperties[0])) {
+    m_inner.self = this;
+    m_properties.SetText(DBPROPSET_DATASOURCEINFO, DBPROP_DBMSVER, FromUtf8(sqlite3_libversion()).c_str());
+}
+
+HRESULT DataSource::Inner::QueryInterface(REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (IsEqualIID(riid, IID_IUnknown)) *ppv = static_cast<IUnknown*>(this);
+    else if (IsEqualIID(riid, IID_IDBInitialize)) *ppv = static_cast<IDBInitialize*>(self);
+    else if (IsEqualIID(riid, IID_IDBProperties)) *ppv = static_cast<IDBProperties*>(self);
+    else if (IsEqualIID(riid, IID_IPersist)) *ppv = static_cast<IPersist*>(self);
+    else if (IsEqualIID(riid, IID_IDBCreateSession) && self->m_connection) *ppv = static_cast<IDBCreateSession*>(self);
+    else return E_NOINTERFACE;
+    static_cast<IUnknown*>(*ppv)->AddRef();
+    return S_OK;
+}
+
+ULONG DataSource::Inner::Release() {
+    ULONG n = --self->m_refs;
+    if (n == 0) delete self;
+    return n;
+}
+
+HRESULT DataSource::Initialize() {
+    if (m_connection) return DB_E_ALREADYINITIALIZED;
+    std::wstring path = m_properties.Text(DBPROPSET_DBINIT, DBPROP_INIT_DATASOURCE);
+    if (path.empty()) return DB_E_ERRORSOCCURRED;
+    LONG mode = m_properties.Number(DBPROPSET_DBINIT, DBPROP_INIT_MODE);
+    bool readOnly = (mode & DB_MODE_WRITE) == 0;
+    LONG timeout = m_properties.Number(DBPROPSET_DBINIT, DBPROP_INIT_TIMEOUT);
+    if (timeout < 0) timeout = 0;
+    auto connection = std::make_shared<Connection>();
+    HRESULT hr = connection->Open(path, readOnly, static_cast<int>(timeout > 3600 ? 3600000 : timeout * 1000));
+    if (FAILED(hr)) return hr;
+    m_connection = std::move(connection);
+    m_properties.SetText(DBPROPSET_DATASOURCEINFO, DBPROP_DATASOURCENAME, path.c_str());
+    m_properties.SetBool(DBPROPSET_DATASOURCEINFO, DBPROP_DATASOURCEREADONLY, readOnly);
+    return S_OK;
+}
+
+HRESULT DataSource::Uninitialize() {
+    if (m_sessions > 0) return DB_E_OBJECTOPEN;
+    m_connection.reset();
+    return S_OK;
+}
+
+HRESULT DataSource::GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
+                                  DBPROPSET** prgPropertySets) {
+    return m_properties.Get(cPropertyIDSets, rgPropertyIDSets, pcPropertySets, prgPropertySets);
+}
+
+HRESULT DataSource::GetPropertyInfo(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[],
+                                    ULONG* pcPropertyInfoSets, DBPROPINFOSET** prgPropertyInfoSets,
+                                    OLECHAR** ppDescBuffer) {
+    return m_properties.GetInfo(cPropertyIDSets, rgPropertyIDSets, pcPropertyInfoSets, prgPropertyInfoSets,
+                                ppDescBuffer);
+}
+
+HRESULT DataSource::SetProperties(ULONG cPropertySets, DBPROPSET rgPropertySets[]) {
+    if (m_connection) {
+        // Once the file is open its initialisation properties stay as they were.
+        if (cPropertySets && !rgPropertySets) return E_INVALIDARG;
+        for (ULONG s = 0; s < cPropertySets; ++s)
+            for (ULONG p = 0; p < rgPropertySets[s].cProperties; ++p)
+                rgPropertySets[s].rgProperties[p].dwStatus = DBPROPSTATUS_NOTSETTABLE;
+        return DB_E_ERRORSOCCURRED;
+    }
+    return m_properties.Set(cPropertySets, rgPropertySets);
+}
+
+HRESULT DataSource::CreateSession(IUnknown* pUnkOuter, REFIID riid, IUnknown** ppDBSession) {
+    if (!ppDBSession) return E_INVALIDARG;
+    *ppDBSession = nullptr;
+    if (!m_connection) return E_UNEXPECTED;
+    if (pUnkOuter) return DB_E_NOAGGREGATION;
+    ++m_sessions;
+    return CreateSessionObject(this, riid, reinterpret_cast<void**>(ppDBSession));
+}
+
+HRESULT DataSource::GetClassID(CLSID* pClassID) {
+    if (!pClassID) return E_FAIL;
+    *pClassID = CLSID_OrvaneSQLite;
+    return S_OK;
+}
+
+}  // namespace orvsql

@@ -1,0 +1,93 @@
+#include "RowHandles.h"
+
+namespace orvsql {
+
+namespace {
+
+HROW HandleOf(size_t index) { return static_cast<HROW>(index + 1); }
+
+}  // namespace
+
+size_t RowHandles::TakeSlot() {
+    size_t index;
+    if (!m_free.empty()) {
+        index = m_free.back();
+        m_free.pop_back();
+    } else {
+        index = m_slots.size();
+        m_slots.emplace_back();
+    }
+    RowSlot& s = m_slots[index];
+    s.inUse = true;
+    s.rowid = 0;
+    s.refs = 1;
+    s.pending = DBPENDINGSTATUS_UNCHANGED;
+    s.deleted = false;
+    s.changes.clear();
+    return index;
+}
+
+HROW RowHandles::Acquire(sqlite3_int64 rowid) {
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        RowSlot& s = m_slots[i];
+        if (s.inUse && !s.deleted && s.pending != DBPENDINGSTATUS_NEW && s.rowid == rowid) {
+            ++s.refs;
+            return HandleOf(i);
+        }
+    }
+    size_t index = TakeSlot();
+    m_slots[index].rowid = rowid;
+    return HandleOf(index);
+}
+
+HROW RowHandles::AcquireNew(size_t columns) {
+    size_t index = TakeSlot();
+    m_slots[index].pending = DBPENDINGSTATUS_NEW;
+    m_slots[index].changes.assign(columns, StoredCell());
+    return HandleOf(index);
+}
+
+RowSlot* RowHandles::Find(HROW row) {
+    if (row == DB_NULL_HROW || row > m_slots.size()) return nullptr;
+    RowSlot& s = m_slots[row - 1];
+    return s.inUse ? &s : nullptr;
+}
+
+bool RowHandles::AddRef(HROW row, ULONG* refs) {
+    RowSlot* s = Find(row);
+    if (!s) return false;
+    ++s->refs;
+    if (refs) *refs = s->refs;
+    return true;
+}
+
+bool RowHandles::Release(HROW row, ULONG* refs) {
+    RowSlot* s = Find(row);
+    if (!s || s->refs == 0) return false;
+    --s->refs;
+    if (refs) *refs = s->refs;
+    Recycle(row);
+    return true;
+}
+
+void RowHandles::Recycle(HROW row) {
+    RowSlot* s = Find(row);
+    if (!s || s->refs != 0) return;
+    bool pending = s->pending == DBPENDINGSTATUS_NEW || s->pending == DBPENDINGSTATUS_CHANGED ||
+                   s->pending == DBPENDINGSTATUS_DELETED;
+    if (pending) return;
+    s->inUse = false;
+    s->changes.clear();
+    m_free.push_back(row - 1);
+}
+
+std::vector<HROW> RowHandles::Pending(DBPENDINGSTATUS mask) const {
+    std::vector<HROW> rows;
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        if (m_slots[i].inUse && (m_slots[i].pending & mask) &&
+            m_slots[i].pending != DBPENDINGSTATUS_UNCHANGED)
+            rows.push_back(HandleOf(i));
+    return rows;
+}
+
+}  // namespace orvsql

@@ -1,0 +1,46 @@
+// The row handles of a rowset: a slot per handed-out row, reused once released, so
+// that fetching allocates nothing in the steady state. A row with pending changes
+// keeps its slot until the changes are sent or undone.
+#pragma once
+
+#include <windows.h>
+#include <oledb.h>
+#include <sqlite3.h>
+
+#include <vector>
+
+#include "ValueTransfer.h"
+
+namespace orvsql {
+
+struct RowSlot {
+    bool inUse = false;
+    sqlite3_int64 rowid = 0;
+    ULONG refs = 0;
+    DBPENDINGSTATUS pending = DBPENDINGSTATUS_UNCHANGED;
+    bool deleted = false;             // gone from the table through this rowset
+    std::vector<StoredCell> changes;  // per column, pending values of a deferred change
+};
+
+class RowHandles {
+public:
+    // The handle of a stored row, the same one while it is held.
+    HROW Acquire(sqlite3_int64 rowid);
+    // A handle for a row inserted but not yet sent.
+    HROW AcquireNew(size_t columns);
+    RowSlot* Find(HROW row);
+    bool AddRef(HROW row, ULONG* refs);
+    bool Release(HROW row, ULONG* refs);
+    // Lets go of a row that has nothing pending and no references.
+    void Recycle(HROW row);
+    // Handles of rows whose pending status matches the mask.
+    std::vector<HROW> Pending(DBPENDINGSTATUS mask) const;
+
+private:
+    size_t TakeSlot();
+
+    std::vector<RowSlot> m_slots;
+    std::vector<size_t> m_free;
+};
+
+}  // namespace orvsql

@@ -1,0 +1,194 @@
+// A rowset over one table, in rowid order. It keeps its place as a gap between two
+// rowids rather than as a row number, so that rows inserted or deleted meanwhile do
+// not move it, and it reads the rows it walks straight from the statement that walks
+// them. The optional interfaces exist only when the consumer asked for them.
+#pragma once
+
+#include <windows.h>
+#include <oledb.h>
+#include <msdadc.h>
+
+#include <string>
+
+#include "AccessorSet.h"
+#include "ComSupport.h"
+#include "Database.h"
+#include "PropertyStore.h"
+#include "RowHandles.h"
+#include "TableSchema.h"
+
+namespace orvsql {
+
+class Session;
+
+HRESULT OpenTableRowset(Session* session, const std::wstring& table, ULONG cPropertySets, DBPROPSET rgPropertySets[],
+                        REFIID riid, IUnknown** ppRowset);
+
+class Rowset final : public IRowsetScroll,
+                     public IAccessor,
+                     public IColumnsInfo,
+                     public IRowsetInfo,
+                     public IConvertType,
+                     public IRowsetUpdate,
+                     public IRowsetFind,
+                     public IRowsetIdentity {
+public:
+    Rowset(Session* session, TableSchema schema);
+    HRESULT Prepare(ULONG cPropertySets, DBPROPSET rgPropertySets[]);
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ORVSQL_IUNKNOWN_REFCOUNT
+
+    // IRowset
+    HRESULT STDMETHODCALLTYPE AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBREFCOUNT rgRefCounts[],
+                                         DBROWSTATUS rgRowStatus[]) override;
+    HRESULT STDMETHODCALLTYPE GetData(HROW hRow, HACCESSOR hAccessor, void* pData) override;
+    HRESULT STDMETHODCALLTYPE GetNextRows(HCHAPTER hReserved, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows,
+                                          DBCOUNTITEM* pcRowsObtained, HROW** prghRows) override;
+    HRESULT STDMETHODCALLTYPE ReleaseRows(DBCOUNTITEM cRows, const HROW rghRows[], DBROWOPTIONS rgRowOptions[],
+                                          DBREFCOUNT rgRefCounts[], DBROWSTATUS rgRowStatus[]) override;
+    HRESULT STDMETHODCALLTYPE RestartPosition(HCHAPTER hReserved) override;
+
+    // IRowsetLocate
+    HRESULT STDMETHODCALLTYPE Compare(HCHAPTER hReserved, DBBKMARK cbBookmark1, const BYTE* pBookmark1,
+                                      DBBKMARK cbBookmark2, const BYTE* pBookmark2, DBCOMPARE* pComparison) override;
+    HRESULT STDMETHODCALLTYPE GetRowsAt(HWATCHREGION hReserved1, HCHAPTER hReserved2, DBBKMARK cbBookmark,
+                                        const BYTE* pBookmark, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows,
+                                        DBCOUNTITEM* pcRowsObtained, HROW** prghRows) override;
+    HRESULT STDMETHODCALLTYPE GetRowsByBookmark(HCHAPTER hReserved, DBCOUNTITEM cRows, const DBBKMARK rgcbBookmarks[],
+                                                const BYTE* rgpBookmarks[], HROW rghRows[],
+                                                DBROWSTATUS rgRowStatus[]) override;
+    HRESULT STDMETHODCALLTYPE Hash(HCHAPTER hReserved, DBBKMARK cBookmarks, const DBBKMARK rgcbBookmarks[],
+                                   const BYTE* rgpBookmarks[], DBHASHVALUE rgHashedValues[],
+                                   DBROWSTATUS rgBookmarkStatus[]) override;
+
+    // IRowsetScroll
+    HRESULT STDMETHODCALLTYPE GetApproximatePosition(HCHAPTER hReserved, DBBKMARK cbBookmark, const BYTE* pBookmark,
+                                                     DBCOUNTITEM* pulPosition, DBCOUNTITEM* pcRows) override;
+    HRESULT STDMETHODCALLTYPE GetRowsAtRatio(HWATCHREGION hReserved1, HCHAPTER hReserved2, DBCOUNTITEM ulNumerator,
+                                             DBCOUNTITEM ulDenominator, DBROWCOUNT cRows, DBCOUNTITEM* pcRowsObtained,
+                                             HROW** prghRows) override;
+
+    // IAccessor
+    HRESULT STDMETHODCALLTYPE AddRefAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) override;
+    HRESULT STDMETHODCALLTYPE CreateAccessor(DBACCESSORFLAGS dwAccessorFlags, DBCOUNTITEM cBindings,
+                                             const DBBINDING rgBindings[], DBLENGTH cbRowSize, HACCESSOR* phAccessor,
+                                             DBBINDSTATUS rgStatus[]) override;
+    HRESULT STDMETHODCALLTYPE GetBindings(HACCESSOR hAccessor, DBACCESSORFLAGS* pdwAccessorFlags,
+                                          DBCOUNTITEM* pcBindings, DBBINDING** prgBindings) override;
+    HRESULT STDMETHODCALLTYPE ReleaseAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) override;
+
+    // IColumnsInfo
+    HRESULT STDMETHODCALLTYPE GetColumnInfo(DBORDINAL* pcColumns, DBCOLUMNINFO** prgInfo,
+                                            OLECHAR** ppStringsBuffer) override;
+    HRESULT STDMETHODCALLTYPE MapColumnIDs(DBORDINAL cColumnIDs, const DBID rgColumnIDs[],
+                                           DBORDINAL rgColumns[]) override;
+
+    // IRowsetInfo
+    HRESULT STDMETHODCALLTYPE GetProperties(const ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[],
+                                            ULONG* pcPropertySets, DBPROPSET** prgPropertySets) override;
+    HRESULT STDMETHODCALLTYPE GetReferencedRowset(DBORDINAL iOrdinal, REFIID riid,
+                                                  IUnknown** ppReferencedRowset) override;
+    HRESULT STDMETHODCALLTYPE GetSpecification(REFIID riid, IUnknown** ppSpecification) override;
+
+    // IConvertType
+    HRESULT STDMETHODCALLTYPE CanConvert(DBTYPE wFromType, DBTYPE wToType, DBCONVERTFLAGS dwConvertFlags) override;
+
+    // IRowsetChange
+    HRESULT STDMETHODCALLTYPE DeleteRows(HCHAPTER hReserved, DBCOUNTITEM cRows, const HROW rghRows[],
+                                         DBROWSTATUS rgRowStatus[]) override;
+    HRESULT STDMETHODCALLTYPE SetData(HROW hRow, HACCESSOR hAccessor, void* pData) override;
+    HRESULT STDMETHODCALLTYPE InsertRow(HCHAPTER hReserved, HACCESSOR hAccessor, void* pData, HROW* phRow) override;
+
+    // IRowsetUpdate
+    HRESULT STDMETHODCALLTYPE GetOriginalData(HROW hRow, HACCESSOR hAccessor, void* pData) override;
+    HRESULT STDMETHODCALLTYPE GetPendingRows(HCHAPTER hReserved, DBPENDINGSTATUS dwRowStatus,
+                                             DBCOUNTITEM* pcPendingRows, HROW** prgPendingRows,
+                                             DBPENDINGSTATUS** prgPendingStatus) override;
+    HRESULT STDMETHODCALLTYPE GetRowStatus(HCHAPTER hReserved, DBCOUNTITEM cRows, const HROW rghRows[],
+                                           DBPENDINGSTATUS rgPendingStatus[]) override;
+    HRESULT STDMETHODCALLTYPE Undo(HCHAPTER hReserved, DBCOUNTITEM cRows, const HROW rghRows[],
+                                   DBCOUNTITEM* pcRowsUndone, HROW** prgRowsUndone,
+                                   DBROWSTATUS** prgRowStatus) override;
+    HRESULT STDMETHODCALLTYPE Update(HCHAPTER hReserved, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUNTITEM* pcRows,
+                                     HROW** prgRows, DBROWSTATUS** prgRowStatus) override;
+
+    // IRowsetFind
+    HRESULT STDMETHODCALLTYPE FindNextRow(HCHAPTER hChapter, HACCESSOR hAccessor, void* pFindValue,
+                                          DBCOMPAREOP CompareOp, DBBKMARK cbBookmark, const BYTE* pBookmark,
+                                          DBROWOFFSET lRowsOffset, DBROWCOUNT cRows, DBCOUNTITEM* pcRowsObtained,
+                                          HROW** prghRows) override;
+
+    // IRowsetIdentity
+    HRESULT STDMETHODCALLTYPE IsSameRow(HROW hThisRow, HROW hThatRow) override;
+
+private:
+    ~Rowset() = default;
+
+    // Where the next fetch starts: the rows with a rowid up to the gap lie behind.
+    // Right after a restart, fetching backwards starts from the end instead.
+    struct Position {
+        sqlite3_int64 gap = INT64_MIN;
+        bool restarted = true;
+    };
+    enum class Bookmark { Invalid, First, Last, Row };
+
+    bool Has(DBPROPID id) const;
+    bool Updatable(LONG operation) const;
+    DBTYPE ColumnTypeOf(DBORDINAL ordinal) const;
+    IDataConvert* Converter();
+
+    // Position helpers; false when the rows run out (or on an error, stored in m_error).
+    HRESULT Step(sqlite3_stmt* stmt, bool& row);
+    bool SkipForward(sqlite3_int64& gap, DBROWOFFSET count);
+    bool SkipBackward(sqlite3_int64& gap, DBROWOFFSET count);
+    HRESULT FetchForward(sqlite3_int64& gap, DBROWCOUNT count, std::vector<HROW>& rows);
+    HRESULT FetchBackward(sqlite3_int64& gap, DBROWCOUNT count, std::vector<HROW>& rows);
+    HRESULT Fetch(Position& position, DBROWOFFSET offset, DBROWCOUNT count, std::vector<HROW>& rows);
+    HRESULT HandOut(std::vector<HROW>& rows, HRESULT hr, DBROWCOUNT wanted, DBCOUNTITEM* pcRowsObtained,
+                    HROW** prghRows);
+    HRESULT CountRows(DBCOUNTITEM& count);
+    HRESULT RowAtIndex(DBCOUNTITEM index, sqlite3_int64& rowid, bool& found);
+    Bookmark ParseBookmark(DBBKMARK cb, const BYTE* p, sqlite3_int64& rowid) const;
+    HRESULT GapBeforeBookmark(DBBKMARK cb, const BYTE* p, sqlite3_int64& gap);
+
+    // Reading a row's stored values.
+    bool CursorOn(sqlite3_int64 rowid) const;
+    HRESULT LoadStored(sqlite3_int64 rowid, sqlite3_stmt*& source);
+    HRESULT FillRow(const RowSlot& slot, const Accessor& accessor, BYTE* pData, bool original);
+
+    // Writing.
+    HRESULT CheckWritable(const Accessor& accessor, BYTE* pData, std::vector<Cell>& cells,
+                          std::vector<StoredCell>& scratch, std::vector<DBSTATUS>& statuses);
+    HRESULT InsertNow(Accessor* accessor, const std::vector<const DBBINDING*>& bindings, const std::vector<Cell>& cells,
+                      sqlite3_int64& rowid);
+    HRESULT UpdateNow(sqlite3_int64 rowid, const std::vector<DBORDINAL>& ordinals, const std::vector<Cell>& cells);
+    HRESULT DeleteNow(sqlite3_int64 rowid);
+    HRESULT SendPending(RowSlot& slot);
+
+    std::atomic<ULONG> m_refs{1};
+    ModuleRef m_module;
+    ComPtr<IUnknown> m_sessionRef;
+    ConnectionPtr m_connection;
+    TableSchema m_schema;
+    PropertyStore m_properties;
+    AccessorSet m_accessors;
+    RowHandles m_rows;
+    ComPtr<IDataConvert> m_convert;
+    bool m_convertTried = false;
+
+    Position m_position;
+    // The walking statement and what it stands on.
+    Statement m_cursor;
+    bool m_cursorLive = false;
+    sqlite3_int64 m_cursorRowid = 0;
+    uint64_t m_cursorGeneration = 0;
+    // Buffers of the write path, kept between calls so that a write allocates nothing new.
+    std::vector<Cell> m_cells, m_cellsUsed;
+    std::vector<StoredCell> m_scratch;
+    std::vector<DBSTATUS> m_statuses;
+    std::vector<const DBBINDING*> m_bindingsUsed;
+    Statement m_backward, m_skipForward, m_skipBackward, m_byRowid, m_count, m_rank, m_nth, m_delete;
+};
+
+}  // namespace orvsql

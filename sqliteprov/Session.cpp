@@ -1,0 +1,178 @@
+#include "Session.h"
+
+#include <oledberr.h>
+
+#include <new>
+
+#include "Command.h"
+#include "DataSource.h"
+#include "Rowset.h"
+
+namespace orvsql {
+
+namespace {
+
+const PropertyDef kSessionProperties[] = {
+    {&DBPROPSET_SESSION, DBPROP_SESS_AUTOCOMMITISOLEVELS, VT_I4, true, ISOLATIONLEVEL_SERIALIZABLE, nullptr,
+     L"Autocommit Isolation Levels"},
+};
+
+// The isolation levels a caller may ask for; SQLite gives each of them serializable.
+const ULONG kIsolationLevels[] = {
+    ISOLATIONLEVEL_UNSPECIFIED,   ISOLATIONLEVEL_CHAOS,          ISOLATIONLEVEL_READUNCOMMITTED,
+    ISOLATIONLEVEL_READCOMMITTED, ISOLATIONLEVEL_REPEATABLEREAD, ISOLATIONLEVEL_SERIALIZABLE,
+};
+
+// The name inside a table identifier; false for kinds that carry none.
+bool TableName(const DBID* id, std::wstring& name) {
+    switch (id->eKind) {
+    case DBKIND_NAME:
+    case DBKIND_GUID_NAME:
+    case DBKIND_PGUID_NAME:
+        if (!id->uName.pwszName) return false;
+        name = id->uName.pwszName;
+        return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+HRESULT CreateSessionObject(DataSource* source, REFIID riid, void** ppv) {
+    Session* session = new (std::nothrow) Session(source);
+    if (!session) {
+        source->SessionClosed();
+        return E_OUTOFMEMORY;
+    }
+    HRESULT hr = session->QueryInterface(riid, ppv);
+    session->Release();
+    return hr;
+}
+
+Session::Session(DataSource* source)
+    : m_source(source),
+      m_sourceRef(source->ControllingUnknown()),
+      m_connection(source->Database()),
+      m_properties(kSessionProperties, sizeof(kSessionProperties) / sizeof(kSessionProperties[0])) {}
+
+Session::~Session() {
+    if (m_inTransaction) {
+        Connection::Guard guard(*m_connection);
+        m_connection->Exec("ROLLBACK");
+        m_connection->Touch();
+    }
+    m_source->SessionClosed();
+}
+
+HRESULT Session::QueryInterface(REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOpenRowset)) *ppv = static_cast<IOpenRowset*>(this);
+    else if (IsEqualIID(riid, IID_IGetDataSource)) *ppv = static_cast<IGetDataSource*>(this);
+    else if (IsEqualIID(riid, IID_ISessionProperties)) *ppv = static_cast<ISessionProperties*>(this);
+    else if (IsEqualIID(riid, IID_IDBCreateCommand)) *ppv = static_cast<IDBCreateCommand*>(this);
+    else if (IsEqualIID(riid, IID_ITransactionLocal) || IsEqualIID(riid, IID_ITransaction))
+        *ppv = static_cast<ITransactionLocal*>(this);
+    else return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+HRESULT Session::GetDataSource(REFIID riid, IUnknown** ppDataSource) {
+    if (!ppDataSource) return E_INVALIDARG;
+    *ppDataSource = nullptr;
+    return m_sourceRef->QueryInterface(riid, reinterpret_cast<void**>(ppDataSource));
+}
+
+HRESULT Session::OpenRowset(IUnknown* pUnkOuter, DBID* pTableID, DBID* pIndexID, REFIID riid, ULONG cPropertySets,
+                            DBPROPSET rgPropertySets[], IUnknown** ppRowset) {
+    if (ppRowset) *ppRowset = nullptr;
+    if (!pTableID && !pIndexID) return E_INVALIDARG;
+    if (cPropertySets && !rgPropertySets) return E_INVALIDARG;
+    if (pIndexID) return DB_E_NOINDEX;
+    if (pUnkOuter) return DB_E_NOAGGREGATION;
+    std::wstring name;
+    if (!TableName(pTableID, name)) return DB_E_NOTABLE;
+    Connection::Guard guard(*m_connection);
+    return OpenTableRowset(this, name, cPropertySets, rgPropertySets, riid, ppRowset);
+}
+
+HRESULT Session::GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
+                               DBPROPSET** prgPropertySets) {
+    return m_properties.Get(cPropertyIDSets, rgPropertyIDSets, pcPropertySets, prgPropertySets);
+}
+
+HRESULT Session::SetProperties(ULONG cPropertySets, DBPROPSET rgPropertySets[]) {
+    return m_properties.Set(cPropertySets, rgPropertySets);
+}
+
+HRESULT Session::CreateCommand(IUnknown* pUnkOuter, REFIID riid, IUnknown** ppCommand) {
+    if (!ppCommand) return E_INVALIDARG;
+    *ppCommand = nullptr;
+    if (pUnkOuter) return DB_E_NOAGGREGATION;
+    return CreateCommandObject(this, riid, reinterpret_cast<void**>(ppCommand));
+}
+
+HRESULT Session::StartTransaction(ISOLEVEL isoLevel, ULONG isoFlags, ITransactionOptions*, ULONG* pulTransactionLevel) {
+    if (isoFlags != 0) return XACT_E_NOISORETAIN;
+    bool known = false;
+    for (ULONG level : kIsolationLevels) known = known || level == static_cast<ULONG>(isoLevel);
+    if (!known) return XACT_E_ISOLATIONLEVEL;
+    if (m_inTransaction) return XACT_E_XTIONEXISTS;
+    Connection::Guard guard(*m_connection);
+    if (!sqlite3_get_autocommit(m_connection->Db())) return XACT_E_XTIONEXISTS;
+    bool readOnly = sqlite3_db_readonly(m_connection->Db(), "main") == 1;
+    // Taking the write lock at the start keeps two writers from deadlocking later.
+    HRESULT hr = m_connection->Exec(readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
+    if (FAILED(hr)) return hr;
+    m_inTransaction = true;
+    m_isoLevel = isoLevel;
+    if (pulTransactionLevel) *pulTransactionLevel = 1;
+    return S_OK;
+}
+
+HRESULT Session::EndTransaction(const char* sql, BOOL retaining) {
+    if (!m_inTransaction) return XACT_E_NOTRANSACTION;
+    Connection::Guard guard(*m_connection);
+    HRESULT hr = m_connection->Exec(sql);
+    m_connection->Touch();
+    if (FAILED(hr)) {
+        // A commit that failed leaves the transaction open when SQLite kept it.
+        m_inTransaction = !sqlite3_get_autocommit(m_connection->Db());
+        return hr;
+    }
+    m_inTransaction = false;
+    if (retaining) {
+        hr = m_connection->Exec("BEGIN IMMEDIATE");
+        m_inTransaction = SUCCEEDED(hr);
+        if (FAILED(hr)) return XACT_E_CANTRETAIN;
+    }
+    return S_OK;
+}
+
+HRESULT Session::Commit(BOOL fRetaining, DWORD grfTC, DWORD grfRM) {
+    if (grfRM != 0) return XACT_E_NOTSUPPORTED;
+    if (grfTC & XACTTC_ASYNC) return XACT_E_NOTSUPPORTED;
+    return EndTransaction("COMMIT", fRetaining);
+}
+
+HRESULT Session::Abort(BOID*, BOOL fRetaining, BOOL fAsync) {
+    if (fAsync) return XACT_E_NOTSUPPORTED;
+    return EndTransaction("ROLLBACK", fRetaining);
+}
+
+HRESULT Session::GetTransactionInfo(XACTTRANSINFO* pinfo) {
+    if (!pinfo) return E_INVALIDARG;
+    if (!m_inTransaction) return XACT_E_NOTRANSACTION;
+    ZeroMemory(pinfo, sizeof(*pinfo));
+    pinfo->isoLevel = m_isoLevel;
+    pinfo->grfTCSupported = XACTTC_SYNC;
+    return S_OK;
+}
+
+HRESULT Session::GetOptionsObject(ITransactionOptions** ppOptions) {
+    if (ppOptions) *ppOptions = nullptr;
+    return DB_E_NOTSUPPORTED;
+}
+
+}  // namespace orvsql

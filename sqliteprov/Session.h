@@ -1,0 +1,65 @@
+// The session: opens table rowsets, makes commands and runs the local transaction.
+#pragma once
+
+#include <windows.h>
+#include <oledb.h>
+#include <transact.h>
+
+#include "ComSupport.h"
+#include "Database.h"
+#include "PropertyStore.h"
+
+namespace orvsql {
+
+class DataSource;
+
+// Counts itself against the data source until its last reference goes.
+HRESULT CreateSessionObject(DataSource* source, REFIID riid, void** ppv);
+
+class Session final : public IGetDataSource,
+                      public IOpenRowset,
+                      public ISessionProperties,
+                      public IDBCreateCommand,
+                      public ITransactionLocal {
+public:
+    explicit Session(DataSource* source);
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ORVSQL_IUNKNOWN_REFCOUNT
+
+    HRESULT STDMETHODCALLTYPE GetDataSource(REFIID riid, IUnknown** ppDataSource) override;
+
+    HRESULT STDMETHODCALLTYPE OpenRowset(IUnknown* pUnkOuter, DBID* pTableID, DBID* pIndexID, REFIID riid,
+                                         ULONG cPropertySets, DBPROPSET rgPropertySets[], IUnknown** ppRowset) override;
+
+    HRESULT STDMETHODCALLTYPE GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[],
+                                            ULONG* pcPropertySets, DBPROPSET** prgPropertySets) override;
+    HRESULT STDMETHODCALLTYPE SetProperties(ULONG cPropertySets, DBPROPSET rgPropertySets[]) override;
+
+    HRESULT STDMETHODCALLTYPE CreateCommand(IUnknown* pUnkOuter, REFIID riid, IUnknown** ppCommand) override;
+
+    HRESULT STDMETHODCALLTYPE Commit(BOOL fRetaining, DWORD grfTC, DWORD grfRM) override;
+    HRESULT STDMETHODCALLTYPE Abort(BOID* pboidReason, BOOL fRetaining, BOOL fAsync) override;
+    HRESULT STDMETHODCALLTYPE GetTransactionInfo(XACTTRANSINFO* pinfo) override;
+    HRESULT STDMETHODCALLTYPE GetOptionsObject(ITransactionOptions** ppOptions) override;
+    HRESULT STDMETHODCALLTYPE StartTransaction(ISOLEVEL isoLevel, ULONG isoFlags, ITransactionOptions* pOtherOptions,
+                                               ULONG* pulTransactionLevel) override;
+
+    const ConnectionPtr& Database() const noexcept { return m_connection; }
+    IUnknown* Identity() noexcept { return static_cast<IOpenRowset*>(this); }
+
+private:
+    ~Session();
+    HRESULT EndTransaction(const char* sql, BOOL retaining);
+
+    std::atomic<ULONG> m_refs{1};
+    ModuleRef m_module;
+    DataSource* m_source;
+    ComPtr<IUnknown> m_sourceRef;
+    ConnectionPtr m_connection;
+    PropertyStore m_properties;
+    bool m_inTransaction = false;
+    ISOLEVEL m_isoLevel = ISOLATIONLEVEL_SERIALIZABLE;
+};
+
+}  // namespace orvsql

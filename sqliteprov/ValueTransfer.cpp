@@ -1,0 +1,266 @@
+#include "ValueTransfer.h"
+
+#include <oledberr.h>
+
+#include <cstring>
+#include <limits>
+
+#include "ColumnTypes.h"
+
+namespace orvsql {
+
+namespace {
+
+template <class T>
+T& At(BYTE* pData, DBBYTEOFFSET offset) {
+    return *reinterpret_cast<T*>(pData + offset);
+}
+
+template <class T>
+T ReadAt(const BYTE* pData, DBBYTEOFFSET offset) {
+    T value;
+    memcpy(&value, pData + offset, sizeof(T));
+    return value;
+}
+
+void SetLength(const DBBINDING& b, BYTE* pData, DBLENGTH length) {
+    if (b.dwPart & DBPART_LENGTH) memcpy(pData + b.obLength, &length, sizeof(length));
+}
+
+// The type a stored value converts from: the column's own type when the storage
+// class is its natural one, otherwise the storage class's type.
+DBTYPE SourceType(const Cell& cell, DBTYPE columnType) {
+    switch (cell.kind) {
+    case SQLITE_INTEGER: return DBTYPE_I8;
+    case SQLITE_FLOAT: return columnType == DBTYPE_DATE ? DBTYPE_DATE : DBTYPE_R8;
+    case SQLITE_TEXT: return DBTYPE_WSTR;
+    default: return DBTYPE_BYTES;
+    }
+}
+
+DBSTATUS CopyBytes(const void* src, DBLENGTH bytes, const DBBINDING& b, BYTE* pData, DBLENGTH terminator) {
+    DBLENGTH room = b.cbMaxLen >= terminator ? b.cbMaxLen - terminator : 0;
+    DBLENGTH copied = bytes <= room ? bytes : room - (terminator ? room % terminator : 0);
+    if (b.dwPart & DBPART_VALUE) {
+        if (copied) memcpy(pData + b.obValue, src, copied);
+        if (terminator && b.cbMaxLen >= terminator) memset(pData + b.obValue + copied, 0, terminator);
+    }
+    SetLength(b, pData, bytes);
+    return copied < bytes ? DBSTATUS_S_TRUNCATED : DBSTATUS_S_OK;
+}
+
+DBSTATUS Convert(DBTYPE srcType, const void* src, DBLENGTH srcBytes, const DBBINDING& b, BYTE* pData,
+                 IDataConvert* convert) {
+    if (!convert) return DBSTATUS_E_CANTCONVERTVALUE;
+    DBLENGTH dstLength = 0;
+    DBSTATUS status = DBSTATUS_S_OK;
+    // The conversion library writes whole values only; status and length come back here.
+    BYTE scratch[64];
+    bool fixed = FixedSizeOf(b.wType) != 0;
+    void* dst = (b.dwPart & DBPART_VALUE) ? pData + b.obValue : (fixed ? scratch : nullptr);
+    DBLENGTH dstMax = (b.dwPart & DBPART_VALUE) ? b.cbMaxLen : (fixed ? sizeof(scratch) : 0);
+    HRESULT hr = convert->DataConvert(srcType, b.wType, srcBytes, &dstLength, const_cast<void*>(src), dst, dstMax,
+                                      DBSTATUS_S_OK, &status, b.bPrecision, b.bScale, DBDATACONVERT_DEFAULT);
+    if (FAILED(hr)) {
+        // The platform's library reports an unparsable text with a status of its own;
+        // the consumer gets the OLE DB one.
+        return status == DBSTATUS_E_DATAOVERFLOW || status == DBSTATUS_E_SIGNMISMATCH ? status
+                                                                                     : static_cast<DBSTATUS>(DBSTATUS_E_CANTCONVERTVALUE);
+    }
+    SetLength(b, pData, dstLength);
+    return status;
+}
+
+}  // namespace
+
+Cell CellFromColumn(sqlite3_stmt* stmt, int index) {
+    Cell cell;
+    cell.kind = sqlite3_column_type(stmt, index);
+    switch (cell.kind) {
+    case SQLITE_INTEGER: cell.integer = sqlite3_column_int64(stmt, index); break;
+    case SQLITE_FLOAT: cell.real = sqlite3_column_double(stmt, index); break;
+    case SQLITE_TEXT:
+        cell.data = sqlite3_column_text16(stmt, index);
+        cell.bytes = static_cast<DBLENGTH>(sqlite3_column_bytes16(stmt, index));
+        break;
+    case SQLITE_BLOB:
+        cell.data = sqlite3_column_blob(stmt, index);
+        cell.bytes = static_cast<DBLENGTH>(sqlite3_column_bytes(stmt, index));
+        break;
+    default: break;
+    }
+    return cell;
+}
+
+int BindCell(sqlite3_stmt* stmt, int index, const Cell& cell) {
+    switch (cell.kind) {
+    case SQLITE_INTEGER: return sqlite3_bind_int64(stmt, index, cell.integer);
+    case SQLITE_FLOAT: return sqlite3_bind_double(stmt, index, cell.real);
+    case SQLITE_TEXT:
+        return sqlite3_bind_text16(stmt, index, cell.data ? cell.data : L"", static_cast<int>(cell.bytes), SQLITE_STATIC);
+    case SQLITE_BLOB:
+        return sqlite3_bind_blob(stmt, index, cell.data ? cell.data : "", static_cast<int>(cell.bytes), SQLITE_STATIC);
+    default: return sqlite3_bind_null(stmt, index);
+    }
+}
+
+void StoredCell::Assign(const Cell& cell) {
+    present = true;
+    kind = cell.kind;
+    integer = cell.integer;
+    real = cell.real;
+    text.clear();
+    blob.clear();
+    if (kind == SQLITE_TEXT) text.assign(static_cast<const wchar_t*>(cell.data), cell.bytes / sizeof(wchar_t));
+    if (kind == SQLITE_BLOB) blob.assign(static_cast<const char*>(cell.data), cell.bytes);
+}
+
+Cell StoredCell::View() const {
+    Cell cell;
+    cell.kind = kind;
+    cell.integer = integer;
+    cell.real = real;
+    if (kind == SQLITE_TEXT) {
+        cell.data = text.c_str();
+        cell.bytes = text.size() * sizeof(wchar_t);
+    } else if (kind == SQLITE_BLOB) {
+        cell.data = blob.data();
+        cell.bytes = blob.size();
+    }
+    return cell;
+}
+
+bool IsBindableType(DBTYPE type) {
+    if (type & (DBTYPE_BYREF | DBTYPE_ARRAY | DBTYPE_VECTOR)) return false;
+    switch (type) {
+    case DBTYPE_EMPTY: case DBTYPE_NULL: case DBTYPE_IUNKNOWN: case DBTYPE_IDISPATCH: case DBTYPE_RESERVED:
+        return false;
+    default: return true;
+    }
+}
+
+DBSTATUS ReadCell(const Cell& cell, DBTYPE columnType, const DBBINDING& b, BYTE* pData, IDataConvert* convert) {
+    if (cell.kind == SQLITE_NULL) {
+        SetLength(b, pData, 0);
+        return DBSTATUS_S_ISNULL;
+    }
+    const bool value = (b.dwPart & DBPART_VALUE) != 0;
+    switch (b.wType) {
+    case DBTYPE_WSTR:
+        if (cell.kind == SQLITE_TEXT) return CopyBytes(cell.data, cell.bytes, b, pData, sizeof(wchar_t));
+        break;
+    case DBTYPE_BYTES:
+        if (cell.kind == SQLITE_BLOB) return CopyBytes(cell.data, cell.bytes, b, pData, 0);
+        break;
+    case DBTYPE_I4:
+        if (cell.kind == SQLITE_INTEGER) {
+            if (cell.integer < std::numeric_limits<LONG>::min() || cell.integer > std::numeric_limits<LONG>::max())
+                return DBSTATUS_E_DATAOVERFLOW;
+            if (value) At<LONG>(pData, b.obValue) = static_cast<LONG>(cell.integer);
+            SetLength(b, pData, sizeof(LONG));
+            return DBSTATUS_S_OK;
+        }
+        break;
+    case DBTYPE_I8:
+        if (cell.kind == SQLITE_INTEGER) {
+            if (value) memcpy(pData + b.obValue, &cell.integer, sizeof(cell.integer));
+            SetLength(b, pData, sizeof(cell.integer));
+            return DBSTATUS_S_OK;
+        }
+        break;
+    case DBTYPE_R8:
+    case DBTYPE_DATE:
+        if (cell.kind == SQLITE_FLOAT || cell.kind == SQLITE_INTEGER) {
+            double d = cell.kind == SQLITE_FLOAT ? cell.real : static_cast<double>(cell.integer);
+            if (value) memcpy(pData + b.obValue, &d, sizeof(d));
+            SetLength(b, pData, sizeof(d));
+            return DBSTATUS_S_OK;
+        }
+        break;
+    default: break;
+    }
+    DBTYPE src = SourceType(cell, columnType);
+    if (cell.kind == SQLITE_INTEGER) return Convert(src, &cell.integer, sizeof(cell.integer), b, pData, convert);
+    if (cell.kind == SQLITE_FLOAT) return Convert(src, &cell.real, sizeof(cell.real), b, pData, convert);
+    return Convert(src, cell.data ? cell.data : L"", cell.bytes, b, pData, convert);
+}
+
+DBSTATUS TakeCell(const DBBINDING& b, const BYTE* pData, DBTYPE columnType, IDataConvert* convert,
+                  StoredCell& scratch, Cell& cell) {
+    DBSTATUS status = (b.dwPart & DBPART_STATUS) ? ReadAt<DBSTATUS>(pData, b.obStatus) : static_cast<DBSTATUS>(DBSTATUS_S_OK);
+    cell = Cell();
+    if (status == DBSTATUS_S_ISNULL) return status;
+    if (status == DBSTATUS_S_DEFAULT || status == DBSTATUS_S_IGNORE) return status;
+    if (status != DBSTATUS_S_OK) return DBSTATUS_E_BADSTATUS;
+    if (!(b.dwPart & DBPART_VALUE)) return DBSTATUS_E_UNAVAILABLE;
+
+    const BYTE* src = pData + b.obValue;
+    DBLENGTH length = (b.dwPart & DBPART_LENGTH) ? ReadAt<DBLENGTH>(pData, b.obLength) : 0;
+    switch (b.wType) {
+    case DBTYPE_WSTR: {
+        DBLENGTH maxChars = b.cbMaxLen / sizeof(wchar_t);
+        DBLENGTH chars = 0;
+        if (b.dwPart & DBPART_LENGTH) {
+            chars = length / sizeof(wchar_t);
+            if (chars > maxChars) return DBSTATUS_E_CANTCONVERTVALUE;
+        } else {
+            while (chars < maxChars && ReadAt<wchar_t>(src, chars * sizeof(wchar_t)) != L'\0') ++chars;
+        }
+        cell.kind = SQLITE_TEXT;
+        cell.data = src;
+        cell.bytes = chars * sizeof(wchar_t);
+        return DBSTATUS_S_OK;
+    }
+    case DBTYPE_BYTES:
+        cell.kind = SQLITE_BLOB;
+        cell.data = src;
+        cell.bytes = (b.dwPart & DBPART_LENGTH) ? length : b.cbMaxLen;
+        return cell.bytes <= b.cbMaxLen ? DBSTATUS_S_OK : DBSTATUS_E_CANTCONVERTVALUE;
+    case DBTYPE_I1: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<signed char>(src, 0); return DBSTATUS_S_OK;
+    case DBTYPE_UI1: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<BYTE>(src, 0); return DBSTATUS_S_OK;
+    case DBTYPE_I2: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<SHORT>(src, 0); return DBSTATUS_S_OK;
+    case DBTYPE_UI2: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<USHORT>(src, 0); return DBSTATUS_S_OK;
+    case DBTYPE_BOOL: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<VARIANT_BOOL>(src, 0) ? 1 : 0; return DBSTATUS_S_OK;
+    case DBTYPE_I4: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<LONG>(src, 0); return DBSTATUS_S_OK;
+    case DBTYPE_UI4: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<ULONG>(src, 0); return DBSTATUS_S_OK;
+    case DBTYPE_I8: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<LONGLONG>(src, 0); return DBSTATUS_S_OK;
+    case DBTYPE_R4: cell.kind = SQLITE_FLOAT; cell.real = ReadAt<float>(src, 0); return DBSTATUS_S_OK;
+    case DBTYPE_R8:
+    case DBTYPE_DATE: cell.kind = SQLITE_FLOAT; cell.real = ReadAt<double>(src, 0); return DBSTATUS_S_OK;
+    default: break;
+    }
+
+    // Anything else goes through the conversion library into the column's own type.
+    if (!convert) return DBSTATUS_E_CANTCONVERTVALUE;
+    DBTYPE target;
+    switch (columnType) {
+    case DBTYPE_R8: case DBTYPE_DATE: target = columnType; break;
+    case DBTYPE_WSTR: case DBTYPE_BYTES: target = columnType; break;
+    default: target = DBTYPE_I8; break;
+    }
+    DBLENGTH srcLength = (b.dwPart & DBPART_LENGTH) ? length : b.cbMaxLen;
+    DBLENGTH dstLength = 0;
+    DBSTATUS dstStatus = DBSTATUS_S_OK;
+    if (target == DBTYPE_WSTR || target == DBTYPE_BYTES) {
+        DBLENGTH needed = 0;
+        if (FAILED(convert->GetConversionSize(b.wType, target, &srcLength, &needed, const_cast<BYTE*>(src))))
+            return DBSTATUS_E_CANTCONVERTVALUE;
+        scratch.text.assign(needed / sizeof(wchar_t) + 1, L'\0');
+        HRESULT hr = convert->DataConvert(b.wType, target, srcLength, &dstLength, const_cast<BYTE*>(src),
+                                          &scratch.text[0], scratch.text.size() * sizeof(wchar_t), DBSTATUS_S_OK,
+                                          &dstStatus, b.bPrecision, b.bScale, DBDATACONVERT_DEFAULT);
+        if (FAILED(hr) || dstStatus != DBSTATUS_S_OK) return DBSTATUS_E_CANTCONVERTVALUE;
+        cell.kind = target == DBTYPE_WSTR ? SQLITE_TEXT : SQLITE_BLOB;
+        cell.data = scratch.text.c_str();
+        cell.bytes = dstLength;
+        return DBSTATUS_S_OK;
+    }
+    void* dst = target == DBTYPE_I8 ? static_cast<void*>(&cell.integer) : static_cast<void*>(&cell.real);
+    HRESULT hr = convert->DataConvert(b.wType, target, srcLength, &dstLength, const_cast<BYTE*>(src), dst, 8,
+                                      DBSTATUS_S_OK, &dstStatus, b.bPrecision, b.bScale, DBDATACONVERT_DEFAULT);
+    if (FAILED(hr) || dstStatus != DBSTATUS_S_OK) return DBSTATUS_E_CANTCONVERTVALUE;
+    cell.kind = target == DBTYPE_I8 ? static_cast<int>(SQLITE_INTEGER) : static_cast<int>(SQLITE_FLOAT);
+    return DBSTATUS_S_OK;
+}
+
+}  // namespace orvsql

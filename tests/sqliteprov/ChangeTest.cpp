@@ -1,0 +1,151 @@
+// Changing rows: at once, deferred until Update, and inside transactions.
+#include "ProviderFixture.h"
+
+#include <transact.h>
+
+namespace sqliteprov_test {
+namespace {
+
+class Change : public ProviderTest {
+protected:
+    // The values of column 1 in rowid order, read through a fresh rowset.
+    std::vector<LONG> Numbers() {
+        std::vector<LONG> out;
+        ComPtr<IRowset> rowset;
+        if (FAILED(OpenTable(m_session.Get(), L"t", rowset))) return out;
+        RowBuffer row({{DBTYPE_I4, 4, 1}});
+        HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+        for (HROW h; (h = NextRow(rowset.Get())) != DB_NULL_HROW;) {
+            rowset->GetData(h, accessor, row.Data());
+            out.push_back(row.Status(0) == DBSTATUS_S_ISNULL ? -1 : row.Value<LONG>(0));
+            rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
+        }
+        return out;
+    }
+};
+
+TEST_F(Change, InsertChangeAndDeleteAtOnce) {
+    OpenWith(L"CREATE TABLE t(n INTEGER, s TEXT);");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetChange}), S_OK);
+    ComPtr<IRowsetChange> change;
+    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetChange, reinterpret_cast<void**>(change.Put())), S_OK);
+    RowBuffer row({{DBTYPE_I4, 4, 1}, {DBTYPE_WSTR, 102, 2}});
+    HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+    for (LONG n : {1, 2, 3}) {
+        row.Set<LONG>(0, n);
+        row.SetText(1, L"row");
+        ASSERT_EQ(change->InsertRow(DB_NULL_HCHAPTER, accessor, row.Data(), nullptr), S_OK);
+    }
+    EXPECT_EQ(Numbers(), (std::vector<LONG>{1, 2, 3}));
+
+    HROW first = NextRow(rowset.Get());
+    row.Set<LONG>(0, 10);
+    row.SetNull(1);
+    ASSERT_EQ(change->SetData(first, accessor, row.Data()), S_OK);
+    HROW second = NextRow(rowset.Get());
+    ASSERT_EQ(change->DeleteRows(DB_NULL_HCHAPTER, 1, &second, nullptr), S_OK);
+    EXPECT_EQ(rowset->GetData(second, accessor, row.Data()), DB_E_DELETEDROW);
+    EXPECT_EQ(Numbers(), (std::vector<LONG>{10, 3}));
+    rowset->ReleaseRows(1, &first, nullptr, nullptr, nullptr);
+    rowset->ReleaseRows(1, &second, nullptr, nullptr, nullptr);
+}
+
+TEST_F(Change, DeferredChangesWaitForUpdateAndUndoDropsThem) {
+    OpenWith(L"CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (1),(2);");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetUpdate}), S_OK);
+    ComPtr<IRowsetUpdate> update;
+    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetUpdate, reinterpret_cast<void**>(update.Put())), S_OK);
+    RowBuffer row({{DBTYPE_I4, 4, 1}});
+    HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+
+    HROW first = NextRow(rowset.Get());
+    row.Set<LONG>(0, 100);
+    ASSERT_EQ(update->SetData(first, accessor, row.Data()), S_OK);
+    HROW added = DB_NULL_HROW;
+    row.Set<LONG>(0, 3);
+    ASSERT_EQ(update->InsertRow(DB_NULL_HCHAPTER, accessor, row.Data(), &added), S_OK);
+    DBPENDINGSTATUS status[2] = {};
+    HROW both[2] = {first, added};
+    ASSERT_EQ(update->GetRowStatus(DB_NULL_HCHAPTER, 2, both, status), S_OK);
+    EXPECT_EQ(status[0], DBPENDINGSTATUS_CHANGED);
+    EXPECT_EQ(status[1], DBPENDINGSTATUS_NEW);
+    // The pending value is what the row reads; the original is still stored.
+    ASSERT_EQ(rowset->GetData(first, accessor, row.Data()), S_OK);
+    EXPECT_EQ(row.Value<LONG>(0), 100);
+    ASSERT_EQ(update->GetOriginalData(first, accessor, row.Data()), S_OK);
+    EXPECT_EQ(row.Value<LONG>(0), 1);
+    EXPECT_EQ(Numbers(), (std::vector<LONG>{1, 2}));
+
+    ASSERT_EQ(update->Undo(DB_NULL_HCHAPTER, 1, &added, nullptr, nullptr, nullptr), S_OK);
+    ASSERT_EQ(update->Update(DB_NULL_HCHAPTER, 0, nullptr, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(Numbers(), (std::vector<LONG>{100, 2}));
+    ASSERT_EQ(update->GetRowStatus(DB_NULL_HCHAPTER, 1, &first, status), S_OK);
+    EXPECT_EQ(status[0], DBPENDINGSTATUS_UNCHANGED);
+    rowset->ReleaseRows(1, &first, nullptr, nullptr, nullptr);
+    rowset->ReleaseRows(1, &added, nullptr, nullptr, nullptr);
+}
+
+TEST_F(Change, DeferredDeleteAndInsertAreSentByUpdate) {
+    OpenWith(L"CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (1),(2);");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetUpdate}), S_OK);
+    ComPtr<IRowsetUpdate> update;
+    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetUpdate, reinterpret_cast<void**>(update.Put())), S_OK);
+    RowBuffer row({{DBTYPE_I4, 4, 1}});
+    HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+    HROW first = NextRow(rowset.Get());
+    ASSERT_EQ(update->DeleteRows(DB_NULL_HCHAPTER, 1, &first, nullptr), S_OK);
+    row.Set<LONG>(0, 7);
+    ASSERT_EQ(update->InsertRow(DB_NULL_HCHAPTER, accessor, row.Data(), nullptr), S_OK);
+    EXPECT_EQ(Numbers(), (std::vector<LONG>{1, 2}));
+    DBCOUNTITEM sent = 0;
+    HROW* rows = nullptr;
+    DBROWSTATUS* statuses = nullptr;
+    ASSERT_EQ(update->Update(DB_NULL_HCHAPTER, 0, nullptr, &sent, &rows, &statuses), S_OK);
+    EXPECT_EQ(sent, 2u);
+    rowset->ReleaseRows(sent, rows, nullptr, nullptr, nullptr);
+    CoTaskMemFree(rows);
+    CoTaskMemFree(statuses);
+    EXPECT_EQ(Numbers(), (std::vector<LONG>{2, 7}));
+    rowset->ReleaseRows(1, &first, nullptr, nullptr, nullptr);
+}
+
+TEST_F(Change, TransactionCommitKeepsAndAbortDropsTheChanges) {
+    OpenWith(L"CREATE TABLE t(n INTEGER);");
+    ComPtr<ITransactionLocal> transaction;
+    ASSERT_EQ(m_session->QueryInterface(IID_ITransactionLocal, reinterpret_cast<void**>(transaction.Put())), S_OK);
+    EXPECT_EQ(transaction->Commit(FALSE, 0, 0), XACT_E_NOTRANSACTION);
+
+    ASSERT_EQ(transaction->StartTransaction(ISOLATIONLEVEL_READCOMMITTED, 0, nullptr, nullptr), S_OK);
+    EXPECT_EQ(transaction->StartTransaction(ISOLATIONLEVEL_READCOMMITTED, 0, nullptr, nullptr), XACT_E_XTIONEXISTS);
+    ASSERT_EQ(Execute(m_session.Get(), L"INSERT INTO t VALUES (1)"), S_OK);
+    ASSERT_EQ(transaction->Abort(nullptr, FALSE, FALSE), S_OK);
+    EXPECT_EQ(Numbers(), std::vector<LONG>{});
+
+    ASSERT_EQ(transaction->StartTransaction(ISOLATIONLEVEL_SERIALIZABLE, 0, nullptr, nullptr), S_OK);
+    ASSERT_EQ(Execute(m_session.Get(), L"INSERT INTO t VALUES (2)"), S_OK);
+    ASSERT_EQ(transaction->Commit(FALSE, 0, 0), S_OK);
+    EXPECT_EQ(Numbers(), std::vector<LONG>{2});
+}
+
+TEST_F(Change, BadStatusOnWriteChangesNothing) {
+    OpenWith(L"CREATE TABLE t(n INTEGER NOT NULL);");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetChange}), S_OK);
+    ComPtr<IRowsetChange> change;
+    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetChange, reinterpret_cast<void**>(change.Put())), S_OK);
+    RowBuffer row({{DBTYPE_I4, 4, 1}});
+    HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+    row.Set<LONG>(0, 1);
+    row.Status(0) = DBSTATUS_E_BADACCESSOR;
+    EXPECT_EQ(change->InsertRow(DB_NULL_HCHAPTER, accessor, row.Data(), nullptr), DB_E_ERRORSOCCURRED);
+    EXPECT_EQ(row.Status(0), DBSTATUS_E_BADSTATUS);
+    row.SetNull(0);
+    EXPECT_EQ(change->InsertRow(DB_NULL_HCHAPTER, accessor, row.Data(), nullptr), DB_E_INTEGRITYVIOLATION);
+    EXPECT_EQ(Numbers(), std::vector<LONG>{});
+}
+
+}  // namespace
+}  // namespace sqliteprov_test

@@ -1,0 +1,170 @@
+// Opening the provider and reading rows through raw OLE DB calls.
+#include "ProviderFixture.h"
+
+namespace sqliteprov_test {
+namespace {
+
+class OpenAndRead : public ProviderTest {};
+
+TEST_F(OpenAndRead, ConnectionStringAndClsidReachTheSameFile) {
+    OpenWith(L"CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (42);");
+    HRESULT hr = E_FAIL;
+    ComPtr<IDBInitialize> viaServices = OpenByConnectionString(m_path, &hr);
+    ASSERT_EQ(hr, S_OK);
+    ComPtr<IOpenRowset> session = CreateSession(viaServices.Get());
+    ASSERT_TRUE(session);
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(session.Get(), L"t", rowset), S_OK);
+    RowBuffer row({{DBTYPE_I4, 4, 1}});
+    HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+    HROW h = NextRow(rowset.Get());
+    ASSERT_NE(h, DB_NULL_HROW);
+    ASSERT_EQ(rowset->GetData(h, accessor, row.Data()), S_OK);
+    EXPECT_EQ(row.Value<LONG>(0), 42);
+    EXPECT_EQ(row.Status(0), DBSTATUS_S_OK);
+    rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
+}
+
+// Text widths as the records bind them: C code units hold C-1 characters.
+struct TextCase {
+    size_t width;      // C
+    size_t stored;     // characters in the column
+    DBSTATUS status;
+    size_t readBack;   // characters that arrive
+};
+
+class TextWidths : public ProviderTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextWidths, TextIsCutToTheBoundWidthWithTruncatedStatus) {
+    const TextCase c = GetParam();
+    std::wstring text;
+    for (size_t i = 0; i < c.stored; ++i) text += static_cast<wchar_t>(L'a' + i % 26);
+    OpenWith(L"CREATE TABLE t(s TEXT); INSERT INTO t VALUES ('" + text + L"');");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset), S_OK);
+    RowBuffer row({{DBTYPE_WSTR, 2 * c.width, 1}});
+    HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+    HROW h = NextRow(rowset.Get());
+    ASSERT_EQ(rowset->GetData(h, accessor, row.Data()), S_OK);
+    EXPECT_EQ(row.Status(0), c.status);
+    EXPECT_EQ(row.Text(0), text.substr(0, c.readBack));
+    // The length is the whole value's, as OLE DB reports it for a cut text.
+    EXPECT_EQ(row.Length(0), c.stored * sizeof(wchar_t));
+    rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordWidths, TextWidths,
+                         ::testing::Values(TextCase{51, 50, DBSTATUS_S_OK, 50}, TextCase{51, 51, DBSTATUS_S_TRUNCATED, 50},
+                                           TextCase{255, 254, DBSTATUS_S_OK, 254}, TextCase{255, 255, DBSTATUS_S_TRUNCATED, 254},
+                                           TextCase{256, 255, DBSTATUS_S_OK, 255}, TextCase{256, 300, DBSTATUS_S_TRUNCATED, 255},
+                                           TextCase{48, 47, DBSTATUS_S_OK, 47}, TextCase{48, 48, DBSTATUS_S_TRUNCATED, 47},
+                                           TextCase{64, 63, DBSTATUS_S_OK, 63}, TextCase{1, 5, DBSTATUS_S_TRUNCATED, 0}));
+
+TEST_F(OpenAndRead, NullsReadAsIsNullInEveryRecordType) {
+    OpenWith(L"CREATE TABLE t(n INTEGER, s VARCHAR(50), d DATE, r REAL); INSERT INTO t VALUES (NULL, NULL, NULL, NULL);");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset), S_OK);
+    RowBuffer row({{DBTYPE_I4, 4, 1}, {DBTYPE_WSTR, 102, 2}, {DBTYPE_DATE, 8, 3}, {DBTYPE_R8, 8, 4}});
+    HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+    HROW h = NextRow(rowset.Get());
+    ASSERT_EQ(rowset->GetData(h, accessor, row.Data()), S_OK);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(row.Status(i), DBSTATUS_S_ISNULL) << i;
+    rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
+}
+
+// What the records' four types read from what SQLite stores.
+struct ConversionCase {
+    const wchar_t* declared;
+    const wchar_t* literal;
+    DBTYPE bound;
+    DBSTATUS status;
+    double number;        // numbers and dates
+    const wchar_t* text;  // texts
+};
+
+class Conversions : public ProviderTest, public ::testing::WithParamInterface<ConversionCase> {};
+
+TEST_P(Conversions, StoredValueReadsAsTheBoundType) {
+    const ConversionCase c = GetParam();
+    OpenWith(std::wstring(L"CREATE TABLE t(v ") + c.declared + L"); INSERT INTO t VALUES (" + c.literal + L");");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset), S_OK);
+    RowBuffer row({{c.bound, 64, 1}});
+    HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+    HROW h = NextRow(rowset.Get());
+    rowset->GetData(h, accessor, row.Data());
+    EXPECT_EQ(row.Status(0), c.status);
+    if (c.status == DBSTATUS_S_OK) {
+        if (c.bound == DBTYPE_I4) {
+            EXPECT_EQ(row.Value<LONG>(0), static_cast<LONG>(c.number));
+        } else if (c.bound == DBTYPE_WSTR) {
+            EXPECT_EQ(row.Text(0), c.text);
+        } else {
+            EXPECT_DOUBLE_EQ(row.Value<double>(0), c.number);
+        }
+    }
+    rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecordTypes, Conversions,
+    ::testing::Values(ConversionCase{L"INTEGER", L"-7", DBTYPE_I4, DBSTATUS_S_OK, -7, nullptr},
+                      ConversionCase{L"INTEGER", L"4294967296", DBTYPE_I4, DBSTATUS_E_DATAOVERFLOW, 0, nullptr},
+                      ConversionCase{L"INTEGER", L"12", DBTYPE_WSTR, DBSTATUS_S_OK, 0, L"12"},
+                      ConversionCase{L"TEXT", L"'abc'", DBTYPE_I4, DBSTATUS_E_CANTCONVERTVALUE, 0, nullptr},
+                      ConversionCase{L"DATE", L"0.0", DBTYPE_DATE, DBSTATUS_S_OK, 0.0, nullptr},
+                      ConversionCase{L"DATETIME", L"1.5", DBTYPE_DATE, DBSTATUS_S_OK, 1.5, nullptr},
+                      ConversionCase{L"REAL", L"0.1", DBTYPE_R8, DBSTATUS_S_OK, 0.1, nullptr},
+                      ConversionCase{L"DOUBLE", L"3", DBTYPE_R8, DBSTATUS_S_OK, 3.0, nullptr},
+                      ConversionCase{L"VARCHAR(20)", L"'x'", DBTYPE_WSTR, DBSTATUS_S_OK, 0, L"x"}));
+
+TEST_F(OpenAndRead, ColumnInformationFollowsTheDeclaredTypes) {
+    OpenWith(L"CREATE TABLE t(a INTEGER NOT NULL, b BIGINT, c VARCHAR(50), d DATETIME, e FLOAT, f BLOB);");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset), S_OK);
+    ComPtr<IColumnsInfo> info;
+    ASSERT_EQ(rowset->QueryInterface(IID_IColumnsInfo, reinterpret_cast<void**>(info.Put())), S_OK);
+    DBORDINAL count = 0;
+    DBCOLUMNINFO* columns = nullptr;
+    OLECHAR* strings = nullptr;
+    ASSERT_EQ(info->GetColumnInfo(&count, &columns, &strings), S_OK);
+    const DBTYPE expected[] = {DBTYPE_I4, DBTYPE_I8, DBTYPE_WSTR, DBTYPE_DATE, DBTYPE_R8, DBTYPE_BYTES};
+    ASSERT_EQ(count, 6u);
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(columns[i].wType, expected[i]) << i;
+        EXPECT_EQ(columns[i].iOrdinal, i + 1);
+    }
+    EXPECT_STREQ(columns[2].pwszName, L"c");
+    EXPECT_EQ(columns[2].ulColumnSize, 50u);
+    EXPECT_FALSE(columns[0].dwFlags & DBCOLUMNFLAGS_ISNULLABLE);
+    EXPECT_TRUE(columns[1].dwFlags & DBCOLUMNFLAGS_ISNULLABLE);
+    EXPECT_FALSE(columns[0].dwFlags & DBCOLUMNFLAGS_WRITE);
+    CoTaskMemFree(columns);
+    CoTaskMemFree(strings);
+}
+
+TEST_F(OpenAndRead, RowsetWithoutChangeRequestOffersNoChangeInterface) {
+    OpenWith(L"CREATE TABLE t(n INTEGER);");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset), S_OK);
+    ComPtr<IRowsetChange> change;
+    EXPECT_EQ(rowset->QueryInterface(IID_IRowsetChange, reinterpret_cast<void**>(change.Put())), E_NOINTERFACE);
+    ComPtr<IRowset> updatable;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", updatable, {DBPROP_IRowsetChange}), S_OK);
+    EXPECT_EQ(updatable->QueryInterface(IID_IRowsetChange, reinterpret_cast<void**>(change.Put())), S_OK);
+}
+
+TEST_F(OpenAndRead, EndOfRowsetAfterTheLastRow) {
+    OpenWith(L"CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (1),(2);");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset), S_OK);
+    HROW rows[3] = {};
+    HROW* p = rows;
+    DBCOUNTITEM obtained = 0;
+    EXPECT_EQ(rowset->GetNextRows(DB_NULL_HCHAPTER, 0, 3, &obtained, &p), DB_S_ENDOFROWSET);
+    EXPECT_EQ(obtained, 2u);
+    rowset->ReleaseRows(obtained, rows, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace sqliteprov_test
