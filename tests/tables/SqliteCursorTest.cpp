@@ -114,6 +114,16 @@ TEST_F(SqliteCursor, MovesPastEitherEndLeaveNoCurrentRow) {
     EXPECT_EQ(table.m_nColumn1, 4);
 }
 
+TEST_F(SqliteCursor, OpeningAMissingTableFailsAndLeavesTheTableClosed) {
+    PimMdb::CGroup table;
+    for (const wchar_t* name : {L"missing", L"groups\" ; DROP TABLE groups; --", L"groups'"}) {
+        EXPECT_EQ(table.Open(m_session, name), DB_E_NOTABLE) << name;
+        EXPECT_EQ(table.m_spRowset.p, nullptr);
+        EXPECT_EQ(table.GetNumAccessors(), 0u);
+    }
+    EXPECT_EQ(Ids().size(), 5u);
+}
+
 TEST_F(SqliteCursor, CloseAndOpenAgainStartsOver) {
     PimMdb::CGroup table;
     ASSERT_EQ(table.Open(m_session, L"groups"), S_OK);
