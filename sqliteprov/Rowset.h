@@ -145,7 +145,7 @@ private:
     HRESULT FetchForward(sqlite3_int64& gap, DBROWCOUNT count, std::vector<HROW>& rows);
     HRESULT FetchBackward(sqlite3_int64& gap, DBROWCOUNT count, std::vector<HROW>& rows);
     HRESULT Fetch(Position& position, DBROWOFFSET offset, DBROWCOUNT count, std::vector<HROW>& rows);
-    HRESULT HandOut(std::vector<HROW>& rows, HRESULT hr, DBROWCOUNT wanted, DBCOUNTITEM* pcRowsObtained,
+    HRESULT HandOut(std::vector<HROW>& rows, HRESULT hr, DBCOUNTITEM* pcRowsObtained,
                     HROW** prghRows);
     HRESULT CountRows(DBCOUNTITEM& count);
     HRESULT RowAtIndex(DBCOUNTITEM index, sqlite3_int64& rowid, bool& found);
@@ -183,7 +183,8 @@ private:
     bool m_cursorLive = false;
     sqlite3_int64 m_cursorRowid = 0;
     uint64_t m_cursorGeneration = 0;
-    // Buffers of the write path, kept between calls so that a write allocates nothing new.
+    // Buffers kept between calls, so that moving and writing allocate nothing new.
+    std::vector<HROW> m_fetched;
     std::vector<Cell> m_cells, m_cellsUsed;
     std::vector<StoredCell> m_scratch;
     std::vector<DBSTATUS> m_statuses;

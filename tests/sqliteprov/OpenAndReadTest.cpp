@@ -1,6 +1,8 @@
 // Opening the provider and reading rows through raw OLE DB calls.
 #include "ProviderFixture.h"
 
+#include <OrvaneSQLite/ProviderIds.h>
+
 namespace sqliteprov_test {
 namespace {
 
@@ -164,6 +166,52 @@ TEST_F(OpenAndRead, EndOfRowsetAfterTheLastRow) {
     EXPECT_EQ(rowset->GetNextRows(DB_NULL_HCHAPTER, 0, 3, &obtained, &p), DB_S_ENDOFROWSET);
     EXPECT_EQ(obtained, 2u);
     rowset->ReleaseRows(obtained, rows, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace sqliteprov_test
+
+namespace sqliteprov_test {
+namespace {
+
+// An outer object as the service components make one: it owns the provider's
+// inner identity and hands out the provider's interfaces through it.
+class Outer final : public IUnknown {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+        if (IsEqualIID(riid, IID_IUnknown)) {
+            *ppv = this;
+            AddRef();
+            return S_OK;
+        }
+        return m_inner->QueryInterface(riid, ppv);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_refs; }
+    ComPtr<IUnknown> m_inner;
+    ULONG m_refs = 1;
+};
+
+TEST_F(OpenAndRead, DataSourceWorksAggregated) {
+    OpenWith(L"CREATE TABLE t(n INTEGER);");
+    Outer outer;
+    ASSERT_EQ(CoCreateInstance(CLSID_OrvaneSQLite, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               reinterpret_cast<void**>(outer.m_inner.Put())),
+              S_OK);
+    IDBProperties* props = nullptr;
+    ASSERT_EQ(outer.QueryInterface(IID_IDBProperties, reinterpret_cast<void**>(&props)), S_OK);
+    // Interfaces of the inner object answer for the outer one.
+    IUnknown* identity = nullptr;
+    ASSERT_EQ(props->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+    EXPECT_EQ(identity, static_cast<IUnknown*>(&outer));
+    identity->Release();
+    props->Release();
+    EXPECT_EQ(outer.m_refs, 1u);
+    IDBInitialize* init = nullptr;
+    EXPECT_EQ(CoCreateInstance(CLSID_OrvaneSQLite, &outer, CLSCTX_INPROC_SERVER, IID_IDBInitialize,
+                               reinterpret_cast<void**>(&init)),
+              CLASS_E_NOAGGREGATION);
+    outer.m_inner.Reset();
 }
 
 }  // namespace
