@@ -21,8 +21,9 @@ namespace orvsql {
 
 class Session;
 
+// With ownsTable the rowset drops the (temporary) table when it goes.
 HRESULT OpenTableRowset(Session* session, const std::wstring& table, ULONG cPropertySets, DBPROPSET rgPropertySets[],
-                        REFIID riid, IUnknown** ppRowset);
+                        REFIID riid, IUnknown** ppRowset, bool ownsTable = false);
 
 class Rowset final : public IRowsetScroll,
                      public IAccessor,
@@ -33,7 +34,7 @@ class Rowset final : public IRowsetScroll,
                      public IRowsetFind,
                      public IRowsetIdentity {
 public:
-    Rowset(Session* session, TableSchema schema);
+    Rowset(Session* session, TableSchema schema, bool ownsTable);
     HRESULT Prepare(ULONG cPropertySets, DBPROPSET rgPropertySets[]);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
@@ -123,7 +124,7 @@ public:
     HRESULT STDMETHODCALLTYPE IsSameRow(HROW hThisRow, HROW hThatRow) override;
 
 private:
-    ~Rowset() = default;
+    ~Rowset();
 
     // Where the next fetch starts: the rows with a rowid up to the gap lie behind.
     // Right after a restart, fetching backwards starts from the end instead.
@@ -177,6 +178,7 @@ private:
     ComPtr<IDataConvert> m_convert;
     bool m_convertTried = false;
 
+    bool m_ownsTable;
     Position m_position;
     // The walking statement and what it stands on.
     Statement m_cursor;
