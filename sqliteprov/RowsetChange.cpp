@@ -265,7 +265,12 @@ HRESULT Rowset::Update(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUN
         if (statuses[i] != DBROWSTATUS_S_OK) ++failed;
     }
     HRESULT released = m_connection->Exec("RELEASE orvane_update");
-    if (FAILED(released)) return released;
+    if (FAILED(released)) {
+        // A commit that cannot happen must not stay open, or later changes would sit in it unsaved.
+        m_connection->Exec("ROLLBACK TO orvane_update; RELEASE orvane_update");
+        m_connection->Touch();
+        return released;
+    }
 
     if (pcRows && !rows.empty()) {
         TaskArray<HROW> outRows(rows.size());

@@ -80,6 +80,35 @@ TEST_F(Safety, MissingDataSourceAndLockedFileReportErrors) {
     EXPECT_EQ(Execute(m_session.Get(), L"INSERT INTO t VALUES (1)"), S_OK);
 }
 
+TEST_F(Safety, DeferredChangesBlockedByAnotherWriterStayPending) {
+    OpenWith(L"CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (1);");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetUpdate}), S_OK);
+    ComPtr<IRowsetUpdate> update;
+    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetUpdate, reinterpret_cast<void**>(update.Put())), S_OK);
+    RowBuffer row({{DBTYPE_I4, 4, 1}});
+    HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+    HROW h = NextRow(rowset.Get());
+    row.Set<LONG>(0, 2);
+    ASSERT_EQ(update->SetData(h, accessor, row.Data()), S_OK);
+
+    ComPtr<IDBInitialize> other = OpenByClsid(m_path);
+    ComPtr<IOpenRowset> otherSession = CreateSession(other.Get());
+    ComPtr<ITransactionLocal> holder;
+    ASSERT_EQ(otherSession->QueryInterface(IID_ITransactionLocal, reinterpret_cast<void**>(holder.Put())), S_OK);
+    ASSERT_EQ(holder->StartTransaction(ISOLATIONLEVEL_SERIALIZABLE, 0, nullptr, nullptr), S_OK);
+    EXPECT_EQ(update->Update(DB_NULL_HCHAPTER, 0, nullptr, nullptr, nullptr, nullptr), DB_E_ERRORSOCCURRED);
+    DBPENDINGSTATUS status = 0;
+    ASSERT_EQ(update->GetRowStatus(DB_NULL_HCHAPTER, 1, &h, &status), S_OK);
+    EXPECT_EQ(status, DBPENDINGSTATUS_CHANGED);
+
+    ASSERT_EQ(holder->Abort(nullptr, FALSE, FALSE), S_OK);
+    EXPECT_EQ(update->Update(DB_NULL_HCHAPTER, 0, nullptr, nullptr, nullptr, nullptr), S_OK);
+    rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
+    rowset.Reset();
+    EXPECT_EQ(RunHostSqlite(m_path, "SELECT n FROM t;"), "2\n");
+}
+
 TEST_F(Safety, InsertReportedDoneSurvivesTheProcessBeingKilled) {
     OpenWith(L"CREATE TABLE t(n INTEGER);");
     std::wstring eventName = L"sqliteprov-reported-" + std::to_wstring(GetCurrentProcessId());
