@@ -1,5 +1,7 @@
 #!/bin/bash
-# Fresh Debian 12 machine to the library's main job: set-up, build, then the demo.
+# Fresh Debian 12 machine to the library's main job: set-up, build, then the demo, which
+# plays the bundled scenario through the connection manager and prints the road of each
+# change. Arguments go to the demo (Demo.exe /? lists them).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/tools/setup.sh"
@@ -7,4 +9,4 @@ source "$ROOT/tools/wine-env.sh"
 wine_session_start
 "$ROOT/tools/build.sh" >/dev/null
 cd "$ROOT/build/install/bin"
-wine SampleApp.exe "$@"
+wine Demo.exe "$@"

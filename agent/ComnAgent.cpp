@@ -1,0 +1,109 @@
+#include "ROVezo/ComnAgent.h"
+
+#include <VIRev.h>
+
+#include "agent/AgentPrograms.h"
+
+bool CComnAgent::m_fRunning = false;
+
+namespace {
+
+constexpr unsigned long kNoTimeLimit = 0xFFFFFFFF;
+constexpr unsigned long kPasswordLockTimeoutMs = 5000;
+
+// A blank or a tab would end the switch on the agent's side, a double quote would change how
+// its line is split, and a null would end the line early: such a password cannot arrive whole.
+bool IsPasswordRefused(const CString& strPassword) {
+    for (int i = 0; i < strPassword.GetLength(); ++i) {
+        const wchar_t c = strPassword[i];
+        if (c == L' ' || c == L'\t' || c == L'"' || c == L'\0') return true;
+    }
+    return false;
+}
+
+HWND HandleOf(CWnd* pWnd) { return pWnd ? pWnd->GetSafeHwnd() : nullptr; }
+
+CString Formatted(const wchar_t* pszFormat, int nValue) {
+    CString strText;
+    strText.Format(pszFormat, nValue);
+    return strText;
+}
+
+const wchar_t* LoadOperation(MobileStorage eMemory) {
+    switch (eMemory) {
+    case MOBILE_ME: return L"Load /MEM:ME";
+    case MOBILE_SM: return L"Load /MEM:SM";
+    default: return L"Load /MEM:ALL";
+    }
+}
+
+// The target decides before the memory does.
+const wchar_t* MoveOperation(Storage eTarget, MobileStorage eMemory) {
+    if (eTarget == STORAGE_PC) return L"Move /MEM:PC";
+    return eMemory == MOBILE_SM ? L"Move /MEM:SM" : L"Move /MEM:ME";
+}
+
+}  // namespace
+
+CComnAgent::CComnAgent(const wchar_t*, ComnAgentType eType) : m_pPrograms(new CAgentPrograms(eType)) {}
+
+CComnAgent::CComnAgent(const CComnAgent& other) : m_pPrograms(new CAgentPrograms(*other.m_pPrograms)) {}
+
+CComnAgent::~CComnAgent() { delete m_pPrograms; }
+
+CComnAgent& CComnAgent::operator=(const CComnAgent& other) {
+    if (this != &other) {
+        CAgentPrograms* pCopy = new CAgentPrograms(*other.m_pPrograms);
+        delete m_pPrograms;
+        m_pPrograms = pCopy;
+    }
+    return *this;
+}
+
+bool CComnAgent::Load(CWnd* pWnd, MobileStorage eMemory) {
+    return Run(m_pPrograms->m_strLoad, pWnd, LoadOperation(eMemory));
+}
+
+bool CComnAgent::Write(CWnd* pWnd) { return Run(m_pPrograms->m_strWrite, pWnd, L"Write"); }
+
+bool CComnAgent::Modify(CWnd* pWnd) { return Run(m_pPrograms->m_strWrite, pWnd, L"Modify"); }
+
+bool CComnAgent::Erase(CWnd* pWnd) { return Run(m_pPrograms->m_strDelete, pWnd, L"Delete"); }
+
+bool CComnAgent::EraseAll(CWnd* pWnd, OrvaneType eType) {
+    return Run(m_pPrograms->m_strDelete, pWnd, Formatted(L"DeleteAll /TYPE:%d", eType));
+}
+
+bool CComnAgent::Send(CWnd* pWnd) { return Run(m_pPrograms->m_strSend, pWnd, L"Send"); }
+
+bool CComnAgent::SetRead(CWnd*) { return Run(m_pPrograms->m_strSetRead, nullptr, L"SetRead"); }
+
+bool CComnAgent::Move(CWnd* pWnd, Storage eTarget, MobileStorage eMemory) {
+    return Run(m_pPrograms->m_strMove, pWnd, MoveOperation(eTarget, eMemory));
+}
+
+bool CComnAgent::Move(CWnd* pWnd, OrvaneType eType) {
+    return Run(m_pPrograms->m_strMove, pWnd, Formatted(L"Move /TYPE:%d", eType));
+}
+
+bool CComnAgent::Lock(CWnd* pWnd) { return Run(m_pPrograms->m_strLock, pWnd, L"Lock", kNoTimeLimit); }
+
+bool CComnAgent::Lock(CWnd* pWnd, CString strPassword) {
+    if (IsPasswordRefused(strPassword)) return false;
+    CString strOperation;
+    strOperation.Format(L"Lock /PWD:%s", strPassword.GetString());
+    return Run(m_pPrograms->m_strLock, pWnd, strOperation, kPasswordLockTimeoutMs);
+}
+
+CString CComnAgent::GetCommandLineW(const CString& strProgram, HWND hWnd, CString strOperation) {
+    CString strPath = GetCommonPath() ^ CString(L"Util");
+    strPath = strPath ^ strProgram;
+    CString strLine;
+    strLine.Format(L"%s /WND:%X /OP:%s", strPath.GetString(),
+                   static_cast<unsigned>(reinterpret_cast<UINT_PTR>(hWnd)), strOperation.GetString());
+    return strLine;
+}
+
+bool CComnAgent::Run(const CString& strProgram, CWnd* pWnd, const CString& strOperation, unsigned long nTimeoutMs) {
+    return CreateProcessAndWait(GetCommandLineW(strProgram, HandleOf(pWnd), strOperation), nTimeoutMs, 0);
+}

@@ -1,0 +1,30 @@
+// How the suite's agent programs report to the window named by /WND: on their command line.
+//
+// 1. At its start an agent sends WM_COPYDATA with dwData kAgentStartedTag and, as data,
+//    its command line in UTF-16 without a terminating null, cut after "/PWD:" so that a
+//    password never leaves the program.
+// 2. While it works it sends the registered message "OVWM_AGENT_PROGRESS" with wParam the
+//    number of records done and lParam the number of records in all; the last message has
+//    wParam equal to lParam.
+// 3. Its exit code tells the result: kAgentSucceeded or one of the failures below.
+// Every send gives up after kAgentSendTimeoutMs, so that a window that does not answer
+// cannot hold the agent; window 0 gets no reports.
+#pragma once
+
+#include <windows.h>
+
+#define OVWM_AGENT_PROGRESS_NAME L"OVWM_AGENT_PROGRESS"
+
+namespace agentwork {
+
+constexpr ULONG_PTR kAgentStartedTag = 0x4F564147;  // "OVAG"
+constexpr UINT kAgentSendTimeoutMs = 5000;
+
+enum AgentExitCode : int {
+    kAgentSucceeded = 0,
+    kAgentFailed = 1,          // the phone or the databases could not be used
+    kAgentBadCommandLine = 2,  // the command line is not one the launcher builds
+    kAgentNotSupported = 4,    // no such operation for this data kind
+};
+
+}  // namespace agentwork

@@ -1,0 +1,120 @@
+// The connection manager stand-in: writes the connected phone, its phone functions and
+// the attached devices into the registry, from its command line or a scenario file.
+#include "KeyWriter.h"
+#include "PhoneFunctions.h"
+#include "RegistryKeyName.h"
+#include "Steps.h"
+
+#include <afxwin.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const wchar_t* kDefaultRegistryKey = L"ROVezo Demo";
+
+enum ExitCode { kDone = 0, kBadInput = 1, kWriteFailed = 2 };
+
+void PrintHelp(FILE* out) {
+    std::fprintf(out,
+                 "ConMgr: the connection manager stand-in. It writes the connected phone, its phone\n"
+                 "functions and the attached devices into the keys the suite's applications watch.\n"
+                 "\n"
+                 "Usage: ConMgr [/KEY:<registry key>] <command> [<argument>...]\n"
+                 "\n"
+                 "Commands:\n"
+                 "  connect model=<model> sn=<serial number> port=<0-255> [device=<text>]\n"
+                 "          [mtp=<MTP model>] [phone=<phone file>] [func=<function>,...]\n"
+                 "                      a phone connects: the phone function key, then \"CurrentPhone\"\n"
+                 "  disconnect            the phone goes away: \"CurrentPhone\" says offline, values cleared\n"
+                 "  attach port=<0-255> model=<model> sn=<serial number>\n"
+                 "                      a device arrives in the device key\n"
+                 "  detach port=<0-255>   the device on that port goes away\n"
+                 "  wait <milliseconds>   pause (0 to 60000)\n"
+                 "  run <scenario file>   the commands of the file, one per line; \"#\" starts a comment,\n"
+                 "                      double quotes keep blanks in a value, relative phone files are\n"
+                 "                      taken from the scenario's folder\n"
+                 "  help                  this text\n"
+                 "\n"
+                 "Phone functions (func=):");
+    for (const wchar_t* f : conmgr::kPhoneFunctions) std::fprintf(out, " %ls", f);
+    std::fprintf(out,
+                 "\n"
+                 "The registry key defaults to \"%ls\". Every command and the whole scenario are\n"
+                 "checked before anything is written.\n"
+                 "Exit codes: 0 done, 1 bad command line, scenario or phone file (nothing written),\n"
+                 "2 a key could not be written.\n",
+                 kDefaultRegistryKey);
+}
+
+int BadInput(const std::wstring& why) {
+    std::fprintf(stderr, "ConMgr: %ls\nRun \"ConMgr help\" for the commands.\n", why.c_str());
+    return kBadInput;
+}
+
+class CConMgrApp : public CWinApp {
+public:
+    BOOL InitInstance() override {
+        m_nExitCode = Run(Arguments());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        return FALSE;
+    }
+    int ExitInstance() override { return m_nExitCode; }
+
+private:
+    static std::vector<std::wstring> Arguments() {
+        int argc = 0;
+        LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+        std::vector<std::wstring> args;
+        for (int i = 1; argv && i < argc; ++i) args.emplace_back(argv[i]);
+        LocalFree(argv);
+        return args;
+    }
+
+    int Run(std::vector<std::wstring> args) {
+        std::wstring key = kDefaultRegistryKey;
+        if (!args.empty() && args[0].compare(0, 5, L"/KEY:") == 0) {
+            key = args[0].substr(5);
+            args.erase(args.begin());
+            if (!conmgr::IsRegistryKeyName(key)) return BadInput(L"/KEY: needs a registry key name");
+        }
+        if (args.empty()) {
+            PrintHelp(stderr);
+            return kBadInput;
+        }
+        if (args[0] == L"help" || args[0] == L"/?") {
+            PrintHelp(stdout);
+            return kDone;
+        }
+        std::vector<conmgr::Step> steps;
+        std::wstring why;
+        if (args[0] == L"run") {
+            if (args.size() != 2) return BadInput(L"run needs one scenario file");
+            if (!conmgr::ParseScenario(args[1], steps, why)) return BadInput(why);
+        } else {
+            conmgr::Step step;
+            if (!conmgr::ParseStep(args, L"", step, why)) return BadInput(why);
+            steps.push_back(step);
+        }
+        SetRegistryKey(key.c_str());
+        for (const conmgr::Step& step : steps) {
+            std::printf("conmgr: %ls\n", step.text.c_str());
+            std::fflush(stdout);
+            if (!conmgr::ApplyStep(step, why)) {
+                std::fprintf(stderr, "ConMgr: %ls\n", why.c_str());
+                return kWriteFailed;
+            }
+        }
+        return kDone;
+    }
+
+    int m_nExitCode = kDone;
+};
+
+CConMgrApp theApp;
+
+}  // namespace

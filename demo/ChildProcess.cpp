@@ -1,0 +1,54 @@
+#include "ChildProcess.h"
+
+#include "core/Handle.h"
+
+namespace demo {
+
+bool PumpWaiting() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return true;
+}
+
+int RunWhilePumping(const std::wstring& program, const std::wstring& commandLine, DWORD timeoutMs) {
+    std::wstring line = commandLine;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return -1;
+    rovezo::UniqueHandle process(pi.hProcess);
+    rovezo::UniqueHandle thread(pi.hThread);
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    HANDLE h = process.Get();
+    for (;;) {
+        ULONGLONG now = GetTickCount64();
+        DWORD wait = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+        DWORD r = MsgWaitForMultipleObjects(1, &h, FALSE, wait, QS_ALLINPUT);
+        if (r == WAIT_OBJECT_0) break;
+        if (r != WAIT_OBJECT_0 + 1 || !PumpWaiting()) {
+            TerminateProcess(h, 1);
+            return -1;
+        }
+    }
+    DWORD code = 1;
+    return GetExitCodeProcess(h, &code) ? static_cast<int>(code) : -1;
+}
+
+void PumpUntilQuiet(DWORD quietMs) {
+    while (MsgWaitForMultipleObjects(0, nullptr, FALSE, quietMs, QS_ALLINPUT) == WAIT_OBJECT_0) {
+        if (!PumpWaiting()) return;
+    }
+}
+
+}  // namespace demo

@@ -1,0 +1,14 @@
+// One value of the device key: its name is the port, its data "<model>;<serial number>".
+#pragma once
+
+#include "ROVezo/DeviceMonitor.h"
+
+namespace rovezo {
+
+// Ports are below this; a name that converts to anything else is rejected.
+constexpr unsigned int kPortLimit = 256;
+
+// A new record for an accepted REG_SZ value, or null when the port or the data is bad.
+CDeviceInfo* ParseDeviceValue(const wchar_t* pszName, const CString& strData);
+
+}  // namespace rovezo

@@ -1,0 +1,160 @@
+// The phone the suite is connected to now: the snapshot that the connection manager
+// leaves in "Software\<app>\CurrentPhone", its model family and what it supports, the
+// change message to registered windows, and a small settings store beside it.
+#pragma once
+
+#include <afxwin.h>
+#include <afxtempl.h>
+#include <afxmt.h>
+
+#include "Export.h"
+// The change message, OVWM_CURRENT_PHONE_CHANGED (registered under
+// OVWM_CURRENT_PHONE_CHANGED_NAME): wParam is the new online flag, 1 or 0; lParam points
+// to a CurrentPhoneInfo that lives only while the window handles the message.
+#include "WindowMessages.h"
+
+// What GetPhoneInfo hands out and the change message carries. The online flag and the
+// MTP members are not part of it.
+struct ROVEZO_API CurrentPhoneInfo {
+    CString strModel;
+    CString strSN;
+    CString strDevice;
+    unsigned char nPort = 0;
+};
+
+class ROVEZO_API CCurrentPhone {
+public:
+    ~CCurrentPhone();
+    CCurrentPhone(const CCurrentPhone&) = delete;
+    CCurrentPhone& operator=(const CCurrentPhone&) = delete;
+
+    // The snapshot.
+    bool IsOnline() const;
+    CString GetModel() const;
+    bool IsMTPOnline() const;
+    CString GetMTPModel() const;
+    // Flag and record from the same reading; a null pInfo sets only the flag.
+    void GetPhoneInfo(bool& bOnline, CurrentPhoneInfo* pInfo);
+
+    // Model families: a code matches anywhere in the model text, case-sensitive.
+    bool IsVelmor25GModel() const;
+    bool IsVelmor3GModel() const;
+    bool IsTrisk3GModel() const;
+    // Not empty and none of the three families above.
+    bool IsTrisk25GModel() const;
+    bool SupportMyFolderChild() const;   // same answer as IsTrisk25GModel()
+    bool SupportMoveToMyFolder() const;  // same answer as IsVelmor25GModel()
+    bool SupportMMS() const;
+    // These two read "Software\<app>\PhoneFunc" on every call.
+    bool SupportMyFolder() const;
+    bool SupportSetting() const;
+
+    // What the model supports, computed once per snapshot.
+    bool PboUseDynamicFields() const;
+    bool PboUseUrl() const;
+    bool PboUseAnniversary() const;
+    int GetEmailCount() const;
+    int GetPostalCount() const;
+    // Each non-null pointer receives whether that organiser kind exists; true when any does.
+    bool SupportOrganiser(bool* pSchedule, bool* pAnniversary, bool* pTodo, bool* pMiscellaneous,
+                          bool* pMemo) const;
+    bool OrgUseExtendedCalendar() const;
+    bool OrgUseTempIndex() const;
+    bool OrgUseEachIndex() const;
+    bool OrgUseAlarmTone() const;
+    bool OrgUseRepeatValue() const;
+    bool OrgUseExpiryCombo() const;
+    bool OrgAlarmUseWeekUnit() const;
+    bool OrgTaskUseCheckDate() const;
+    bool OrgTaskUseAlarm() const;
+    bool SmsDraftsSaveNumber() const;
+    bool OrgMemoUseDate() const;
+    bool OrgMemoDateEditable() const;
+    bool ProfileAddedAtZero() const;
+
+    // Appends the window to the list that gets the change message. Neither tested nor
+    // compared with the windows already there; a window that no longer exists is dropped
+    // at the next change.
+    void RegisterChangeNotify(HWND hWnd);
+    void RegisterChangeNotify(CWnd* pWnd);
+
+    // Settings below "Software\<app>\CurrentPhone\<section>", shared by every phone.
+    // Writing them never wakes the change monitor.
+    int GetProfileIntW(const wchar_t* pszSection, const wchar_t* pszEntry, int nDefault);
+    CString GetProfileStringW(const wchar_t* pszSection, const wchar_t* pszEntry, const wchar_t* pszDefault);
+    bool SetProfileInt(const wchar_t* pszSection, const wchar_t* pszEntry, int nValue);
+    // A null pszValue deletes the entry; a null pszEntry deletes the section.
+    bool SetProfileString(const wchar_t* pszSection, const wchar_t* pszEntry, const wchar_t* pszValue);
+
+protected:
+    // "Software\<app>\CurrentPhone", opened or created for reading and watching only.
+    HKEY OpenTargetKey();
+    // Reads the seven values from m_hKey; every argument is written, a missing value as
+    // empty, false or 0.
+    void CollectPhoneInfo(bool& bOnline, unsigned char& nPort, CString& strModel, CString& strSN,
+                          CString& strDevice, bool& bMTPOnline, CString& strMTPModel);
+
+    void StartMonitor();
+    void StopMonitor();
+    static void MonitorProc(void* pParam);
+    void UpdatePhoneInfo(bool bOnline, unsigned char nPort, const wchar_t* pszModel, const wchar_t* pszSN,
+                         const wchar_t* pszDevice, bool bMTPOnline, const wchar_t* pszMTPModel);
+
+    void CollectPboInfo();
+    void CollectSmsInfo();
+    void CollectOrgInfo();
+    void CollectTriskOrgInfoFromRegistry();
+    void CollectProfileInfo();
+
+    // The snapshot: changed after construction only by the monitor thread, all together
+    // under m_csPhoneInfo.
+    bool m_bOnline;
+    CString m_strModel;
+    CString m_strSN;
+    CString m_strDevice;
+    unsigned char m_nPort;
+    bool m_bMTPOnline;
+    CString m_strMTPModel;
+
+    HKEY m_hKey;
+    // Guarded by m_csPhoneInfo, which is never held across a send.
+    CArray<HWND, HWND> m_arrNotifyWnd;
+    HANDLE m_hThread;
+    HANDLE m_hStopEvent;
+    // Recursive: the collectors call the family tests while they hold it.
+    mutable CCriticalSection m_csPhoneInfo;
+
+    bool m_bPboUseDynamicFields;
+    bool m_bPboUseUrl;
+    bool m_bPboUseAnniversary;
+    int m_nEmailCount;
+    int m_nPostalCount;
+    bool m_bOrgSchedule;
+    bool m_bOrgAnniversary;
+    bool m_bOrgTodo;
+    bool m_bOrgMiscellaneous;
+    bool m_bOrgMemo;
+    bool m_bOrgUseExtendedCalendar;
+    bool m_bOrgUseTempIndex;
+    bool m_bOrgUseEachIndex;
+    bool m_bOrgUseAlarmTone;
+    bool m_bOrgUseRepeatValue;
+    bool m_bOrgUseExpiryCombo;
+    bool m_bOrgAlarmUseWeekUnit;
+    bool m_bOrgTaskUseCheckDate;
+    bool m_bOrgTaskUseAlarm;
+    bool m_bSmsDraftsSaveNumber;
+    bool m_bOrgMemoUseDate;
+    bool m_bOrgMemoDateEditable;
+    bool m_bProfileAddedAtZero;
+
+private:
+    CCurrentPhone();
+    friend ROVEZO_API CCurrentPhone& CurrentPhone();
+    static unsigned __stdcall MonitorThreadStart(void* pParam);
+    // Every capability member from the model text now in the snapshot.
+    void CollectCapabilities();
+};
+
+// The one object of the process, constructed by the first call.
+ROVEZO_API CCurrentPhone& CurrentPhone();

@@ -1,0 +1,100 @@
+// The phone devices attached to the PC, as the connection manager lists them under
+// HKEY_LOCAL_MACHINE "Software\<application's registry key>\ConMgr\Device", and the
+// window message "OVWM_PHONE_DEVICE_CHANGED" per device that arrives or goes away.
+#pragma once
+
+#include <afxwin.h>
+#include <afxtempl.h>
+#include <afxmt.h>
+
+#include "Export.h"
+#include "WindowMessages.h"
+
+// One attached device. Reference counted: a new record holds one reference and the
+// last InternalRelease() destroys it. Two records are equal when their models and
+// their serial numbers are equal, case-sensitively; the port takes no part.
+class ROVEZO_API CDeviceInfo : public CCmdTarget {
+public:
+    // Port 0, model and serial number empty.
+    CDeviceInfo();
+    ~CDeviceInfo() override;
+
+    unsigned int GetPort() const { return m_nPort; }
+    const CString& GetModel() const { return m_strModel; }
+    const CString& GetSN() const { return m_strSN; }
+
+    bool operator==(const CDeviceInfo& other) const;
+    bool operator!=(const CDeviceInfo& other) const { return !(*this == other); }
+
+    unsigned int m_nPort;  // below 256 in every record the monitor keeps
+    CString m_strModel;
+    CString m_strSN;
+};
+
+typedef CTypedPtrArray<CPtrArray, CDeviceInfo*> CDeviceInfoArray;
+
+// The process-wide device monitor; DeviceMonitor() is the only way to it.
+//
+// Messages: wParam 0 when the device arrived, (WPARAM)-1 when it went away; lParam
+// points to the device's record. After each reading that differs, every registered
+// window is told of every removal, then every window of every arrival, in the order of
+// the readings. A device found again (on any port) gets no message and its new record.
+//
+// Lifetimes of records:
+// - GetDeviceInfoArray() takes one reference on every record it hands out: the caller
+//   owns those references and releases each record with InternalRelease() when done,
+//   so a record stays valid however the device list changes meanwhile.
+// - The record named by a message is valid while the message is handled. When a send
+//   fails (its 1000 ms ran out, for example), the message may still be handled later,
+//   so the monitor keeps that record alive until it is destroyed itself: a window that
+//   keeps failing costs one kept record per device message it was sent.
+// - A reading may list any number of devices; every one of them is compared and told.
+class ROVEZO_API CDeviceMonitor {
+public:
+    ~CDeviceMonitor();
+
+    // Appends the window if the handle names one; a window may be registered twice and
+    // then gets every message twice. A window leaves the list when it no longer exists.
+    void RegisterCallbackWindow(HWND hWnd);
+    void RegisterCallbackWindow(CWnd* pWnd);
+
+    // Overwrites the caller's array (without releasing what it held) with the current
+    // records in order, each with a reference of the caller's (see above).
+    void GetDeviceInfoArray(CDeviceInfoArray& arrDeviceInfo);
+
+protected:
+    void StartMonitor();
+    // Waits up to 3000 ms for the monitor thread, then ends it with exit code 0xFFFFFFFF.
+    void StopMonitor();
+    static unsigned int __stdcall MonitorProc(void* pParam);
+    // Takes over the records of the fresh reading and tells the windows what changed.
+    void CheckAndUpdate(CDeviceInfoArray& arrNew);
+    // The device key, created when missing; null when it cannot be opened. The caller closes it.
+    HKEY OpenDeviceKey();
+    // Reads the key's device values into a fresh list and hands it to CheckAndUpdate.
+    void CollectDeviceInfo(HKEY hKey);
+
+    CArray<HWND, HWND> m_arrCallbackWnd;
+    // Both handles pass from their owners into these members once the thread runs, and
+    // back into owners that close them when it is stopped.
+    HANDLE m_hThread;
+    HANDLE m_hStopEvent;
+    CDeviceInfoArray m_arrDeviceInfo;
+    CCriticalSection m_csDeviceInfo;
+    CCriticalSection m_csCallbackWnd;  // guards m_arrCallbackWnd; never held across a send
+    CDeviceInfoArray m_arrUnanswered;  // records of failed sends, kept until destruction
+
+private:
+    CDeviceMonitor();
+    CDeviceMonitor(const CDeviceMonitor&) = delete;
+    CDeviceMonitor& operator=(const CDeviceMonitor&) = delete;
+
+    // Takes a reference on each record and keeps it in m_arrUnanswered.
+    void KeepUntilDestroyed(const CDeviceInfoArray& arrRecords);
+
+    friend ROVEZO_API CDeviceMonitor& DeviceMonitor();
+};
+
+// The one device monitor, constructed on the first call, even when several threads
+// make it at the same moment.
+ROVEZO_API CDeviceMonitor& DeviceMonitor();

@@ -1,0 +1,12 @@
+// The OLE DB consumer layer: data source, session, tables, commands, accessors,
+// rowsets and bookmarks over the platform's OLE DB interfaces.
+#pragma once
+
+#include "DataSource.h"
+#include "Session.h"
+#include "Accessor.h"
+#include "Bookmark.h"
+#include "Rowset.h"
+#include "AccessorRowset.h"
+#include "Table.h"
+#include "Command.h"

@@ -1,0 +1,298 @@
+// The cursor over an open rowset: moves, fetches, changes, deferred updates,
+// bookmarks and positions, each through the interface of the OLE DB contract.
+// Optional interfaces are asked for on each call; without them a call returns
+// E_NOINTERFACE and changes nothing.
+#pragma once
+
+#include "Accessor.h"
+#include "Bookmark.h"
+#include "RowsetXml.h"
+
+class CRowset {
+public:
+    CRowset() noexcept = default;
+    // A copy starts closed: the rowset, its row handle and accessors stay with their owner.
+    CRowset(const CRowset&) noexcept {}
+    CRowset& operator=(const CRowset&) noexcept { return *this; }
+    ~CRowset() { Close(); }
+
+    // The accessor whose buffer every move and fetch fills.
+    void SetAccessor(CAccessorBase* pAccessor) noexcept { m_pAccessor = pAccessor; }
+
+    // Lets go of the current row, the change interface and the rowset.
+    void Close() noexcept {
+        ReleaseRows();
+        m_spRowsetChange.Release();
+        m_spRowset.Release();
+    }
+
+    HRESULT AddRefRows() noexcept {
+        if (!m_spRowset || m_hRow == DB_NULL_HROW) return E_FAIL;
+        return m_spRowset->AddRefRows(1, &m_hRow, nullptr, nullptr);
+    }
+    // Releases the current row handle once and forgets it.
+    HRESULT ReleaseRows() noexcept {
+        HROW hRow = m_hRow;
+        m_hRow = DB_NULL_HROW;
+        if (!m_spRowset || hRow == DB_NULL_HROW) return S_OK;
+        return m_spRowset->ReleaseRows(1, &hRow, nullptr, nullptr, nullptr);
+    }
+
+    HRESULT MoveFirst() {
+        HRESULT hr = Restart();
+        return FAILED(hr) ? hr : Fetch(0, 1);
+    }
+    HRESULT MoveLast() {
+        HRESULT hr = Restart();
+        return FAILED(hr) ? hr : Fetch(-1, 1);
+    }
+    HRESULT MoveNext() { return Fetch(0, 1); }
+    // Skips lSkip rows, then fetches one row forwards or backwards.
+    HRESULT MoveNext(LONG lSkip, bool bForward) { return Fetch(lSkip, bForward ? 1 : -1); }
+    // The fetch position lies after the current row: back over it and the one before.
+    HRESULT MovePrev() { return Fetch(-2, 1); }
+
+    // The row lSkip rows away from the bookmarked one.
+    HRESULT MoveToBookmark(const CBookmarkBase& bookmark, LONG lSkip = 0) {
+        CInterfacePtr<IRowsetLocate> locate;
+        HRESULT hr = m_spRowset.QueryInterface(IID_IRowsetLocate, locate);
+        if (FAILED(hr)) return hr;
+        ReleaseRows();
+        DBCOUNTITEM cRows = 0;
+        HROW* phRow = &m_hRow;
+        hr = locate->GetRowsAt(0, DB_NULL_HCHAPTER, bookmark.GetSize(), bookmark.GetBuffer(), lSkip, 1, &cRows,
+                               &phRow);
+        return Arrived(hr, cRows);
+    }
+
+    // The row at nNumerator / nDenominator of the rowset.
+    HRESULT MoveToRatio(ULONG nNumerator, ULONG nDenominator, bool bForward = true) {
+        CInterfacePtr<IRowsetScroll> scroll;
+        HRESULT hr = m_spRowset.QueryInterface(IID_IRowsetScroll, scroll);
+        if (FAILED(hr)) return hr;
+        ReleaseRows();
+        DBCOUNTITEM cRows = 0;
+        HROW* phRow = &m_hRow;
+        hr = scroll->GetRowsAtRatio(0, DB_NULL_HCHAPTER, nNumerator, nDenominator, bForward ? 1 : -1, &cRows, &phRow);
+        return Arrived(hr, cRows);
+    }
+
+    // The next row whose column iColumn compares as op asks with the value of type
+    // wType and cbValue bytes (a text without its terminator). Without a bookmark the
+    // search begins after the current row; with one it begins at the bookmarked row,
+    // or just after it when bSkipCurrent is set.
+    HRESULT FindNextRow(DBORDINAL iColumn, DBCOMPAREOP op, const void* pValue, DBTYPE wType, DBLENGTH cbValue,
+                        bool bSkipCurrent = true, const CBookmarkBase* pBookmark = nullptr) {
+        CInterfacePtr<IRowsetFind> find;
+        HRESULT hr = m_spRowset.QueryInterface(IID_IRowsetFind, find);
+        if (FAILED(hr)) return hr;
+        CFindValue value(iColumn, pValue, wType, cbValue);
+        if (!value.IsValid()) return E_OUTOFMEMORY;
+        HACCESSOR hAccessor = DB_NULL_HACCESSOR;
+        hr = CreateRowAccessor(m_spRowset, 1, &value.Binding(), 0, &hAccessor);
+        if (FAILED(hr)) return hr;
+        ReleaseRows();
+        DBCOUNTITEM cRows = 0;
+        HROW* phRow = &m_hRow;
+        hr = find->FindNextRow(DB_NULL_HCHAPTER, hAccessor, value.Buffer(), op, pBookmark ? pBookmark->GetSize() : 0,
+                               pBookmark ? pBookmark->GetBuffer() : nullptr, pBookmark && bSkipCurrent ? 1 : 0, 1,
+                               &cRows, &phRow);
+        ReleaseAccessor(hAccessor);
+        return Arrived(hr, cRows);
+    }
+
+    // Every accessor, into the record.
+    HRESULT GetData() {
+        HRESULT hr = S_OK;
+        for (ULONG i = 0; SUCCEEDED(hr) && i < AccessorCount(); ++i) hr = GetData(static_cast<int>(i));
+        return hr;
+    }
+    HRESULT GetData(int nAccessor) { return GetDataHere(nAccessor, m_pAccessor ? m_pAccessor->GetBuffer() : nullptr); }
+    HRESULT GetDataHere(void* pBuffer) {
+        HRESULT hr = S_OK;
+        for (ULONG i = 0; SUCCEEDED(hr) && i < AccessorCount(); ++i) hr = GetDataHere(static_cast<int>(i), pBuffer);
+        return hr;
+    }
+    HRESULT GetDataHere(int nAccessor, void* pBuffer) {
+        HACCESSOR hAccessor;
+        HRESULT hr = Accessor(nAccessor, &hAccessor);
+        if (FAILED(hr)) return hr;
+        return m_spRowset->GetData(m_hRow, hAccessor, pBuffer);
+    }
+
+    // The current row as it was before the deferred changes not yet sent.
+    HRESULT GetOriginalData() {
+        CInterfacePtr<IRowsetUpdate> update;
+        HRESULT hr = m_spRowset.QueryInterface(IID_IRowsetUpdate, update);
+        for (ULONG i = 0; SUCCEEDED(hr) && i < AccessorCount(); ++i)
+            hr = update->GetOriginalData(m_hRow, m_pAccessor->GetHAccessor(i), m_pAccessor->GetBuffer());
+        return hr;
+    }
+
+    HRESULT SetData() {
+        HRESULT hr = m_spRowsetChange ? S_OK : E_NOINTERFACE;
+        for (ULONG i = 0; SUCCEEDED(hr) && i < AccessorCount(); ++i) hr = SetData(static_cast<int>(i));
+        return hr;
+    }
+    HRESULT SetData(int nAccessor) {
+        if (!m_spRowsetChange) return E_NOINTERFACE;
+        HACCESSOR hAccessor;
+        HRESULT hr = Accessor(nAccessor, &hAccessor);
+        if (FAILED(hr)) return hr;
+        return m_spRowsetChange->SetData(m_hRow, hAccessor, m_pAccessor->GetBuffer());
+    }
+
+    // Inserts the record as a new row; with bGetRow the new row becomes the current row.
+    HRESULT Insert(int nAccessor = 0, bool bGetRow = false) {
+        if (!m_spRowsetChange) return E_NOINTERFACE;
+        HACCESSOR hAccessor;
+        HRESULT hr = Accessor(nAccessor, &hAccessor);
+        if (FAILED(hr)) return hr;
+        if (!bGetRow) return m_spRowsetChange->InsertRow(DB_NULL_HCHAPTER, hAccessor, m_pAccessor->GetBuffer(), nullptr);
+        ReleaseRows();
+        HROW hRow = DB_NULL_HROW;
+        hr = m_spRowsetChange->InsertRow(DB_NULL_HCHAPTER, hAccessor, m_pAccessor->GetBuffer(), &hRow);
+        if (SUCCEEDED(hr)) m_hRow = hRow;
+        return hr;
+    }
+
+    // Deletes the current row; its handle stays current until the next move.
+    HRESULT Delete() {
+        if (!m_spRowsetChange) return E_NOINTERFACE;
+        DBROWSTATUS status = DBROWSTATUS_S_OK;
+        return m_spRowsetChange->DeleteRows(DB_NULL_HCHAPTER, 1, &m_hRow, &status);
+    }
+
+    // Deferred changes of the current row, or of all rows. Arrays returned through
+    // the out-parameters belong to the caller, as the interface says.
+    HRESULT Update(DBCOUNTITEM* pcRows = nullptr, HROW** ppRows = nullptr, DBROWSTATUS** ppStatus = nullptr) {
+        CInterfacePtr<IRowsetUpdate> update;
+        HRESULT hr = m_spRowset.QueryInterface(IID_IRowsetUpdate, update);
+        if (FAILED(hr)) return hr;
+        return update->Update(DB_NULL_HCHAPTER, 1, &m_hRow, pcRows, ppRows, ppStatus);
+    }
+    HRESULT UpdateAll(DBCOUNTITEM* pcRows = nullptr, HROW** ppRows = nullptr, DBROWSTATUS** ppStatus = nullptr) {
+        CInterfacePtr<IRowsetUpdate> update;
+        HRESULT hr = m_spRowset.QueryInterface(IID_IRowsetUpdate, update);
+        if (FAILED(hr)) return hr;
+        return update->Update(DB_NULL_HCHAPTER, 0, nullptr, pcRows, ppRows, ppStatus);
+    }
+    HRESULT Undo(DBCOUNTITEM* pcRows = nullptr, HROW** ppRows = nullptr, DBROWSTATUS** ppStatus = nullptr) {
+        CInterfacePtr<IRowsetUpdate> update;
+        HRESULT hr = m_spRowset.QueryInterface(IID_IRowsetUpdate, update);
+        if (FAILED(hr)) return hr;
+        return update->Undo(DB_NULL_HCHAPTER, 1, &m_hRow, pcRows, ppRows, ppStatus);
+    }
+    HRESULT GetRowStatus(DBPENDINGSTATUS* pStatus) {
+        CInterfacePtr<IRowsetUpdate> update;
+        HRESULT hr = m_spRowset.QueryInterface(IID_IRowsetUpdate, update);
+        if (FAILED(hr)) return hr;
+        return update->GetRowStatus(DB_NULL_HCHAPTER, 1, &m_hRow, pStatus);
+    }
+
+    // The current row's bookmark, from the bookmark column (ordinal 0), which the
+    // rowset has when DBPROP_BOOKMARKS was asked for.
+    HRESULT GetBookmark(CBookmarkBase* pBookmark) {
+        if (!m_spRowset) return E_FAIL;
+        CColumnReader reader(m_spRowset, 0);
+        HRESULT hr = reader.Read(m_hRow, DBTYPE_BYTES);
+        if (FAILED(hr)) return hr;
+        if (reader.Status() != DBSTATUS_S_OK) return DB_E_BADBOOKMARK;
+        DBLENGTH cbBookmark = reader.ValueLength();
+        if (!pBookmark->Reserve(cbBookmark)) return E_OUTOFMEMORY;
+        std::memcpy(pBookmark->GetBuffer(), reader.Value(), cbBookmark);
+        pBookmark->SetSize(cbBookmark);
+        return S_OK;
+    }
+
+    HRESULT Compare(const CBookmarkBase& first, const CBookmarkBase& second, DBCOMPARE* pComparison) const {
+        CInterfacePtr<IRowsetLocate> locate;
+        HRESULT hr = m_spRowset.QueryInterface(IID_IRowsetLocate, locate);
+        if (FAILED(hr)) return hr;
+        return locate->Compare(DB_NULL_HCHAPTER, first.GetSize(), first.GetBuffer(), second.GetSize(),
+                               second.GetBuffer(), pComparison);
+    }
+    // S_OK when hRow is the current row, S_FALSE when not.
+    HRESULT IsSameRow(HROW hRow) const {
+        CInterfacePtr<IRowsetIdentity> identity;
+        HRESULT hr = m_spRowset.QueryInterface(IID_IRowsetIdentity, identity);
+        if (FAILED(hr)) return hr;
+        return identity->IsSameRow(m_hRow, hRow);
+    }
+    // The bookmarked row's position (1-based) and the row count; without a bookmark
+    // only the count.
+    HRESULT GetApproximatePosition(const CBookmarkBase* pBookmark, DBCOUNTITEM* pPosition, DBCOUNTITEM* pcRows) const {
+        CInterfacePtr<IRowsetScroll> scroll;
+        HRESULT hr = m_spRowset.QueryInterface(IID_IRowsetScroll, scroll);
+        if (FAILED(hr)) return hr;
+        return scroll->GetApproximatePosition(DB_NULL_HCHAPTER, pBookmark ? pBookmark->GetSize() : 0,
+                                              pBookmark ? pBookmark->GetBuffer() : nullptr, pPosition, pcRows);
+    }
+
+    // The rowset's column descriptions; the arrays belong to the caller (CoTaskMemFree).
+    HRESULT GetColumnInfo(DBORDINAL* pcColumns, DBCOLUMNINFO** ppInfo, OLECHAR** ppStrings) const {
+        CInterfacePtr<IColumnsInfo> columns;
+        HRESULT hr = m_spRowset.QueryInterface(IID_IColumnsInfo, columns);
+        if (FAILED(hr)) return hr;
+        return columns->GetColumnInfo(pcColumns, ppInfo, ppStrings);
+    }
+
+    // The column descriptions, or the current row, as XML.
+    HRESULT GetXMLColumnInfo(CString& strOutput, bool bAppend = false) const {
+        if (!bAppend) strOutput.Empty();
+        return AppendXmlColumnInfo(m_spRowset, strOutput);
+    }
+    HRESULT GetXMLRow(CString& strOutput, bool bAppend = false) const {
+        if (!bAppend) strOutput.Empty();
+        return AppendXmlRow(m_spRowset, m_hRow, strOutput);
+    }
+
+    CInterfacePtr<IRowset> m_spRowset;
+    CInterfacePtr<IRowsetChange> m_spRowsetChange;
+    CAccessorBase* m_pAccessor = nullptr;
+    HROW m_hRow = DB_NULL_HROW;
+
+private:
+    ULONG AccessorCount() const noexcept { return m_spRowset && m_pAccessor ? m_pAccessor->GetNumAccessors() : 0; }
+
+    HRESULT Accessor(int nAccessor, HACCESSOR* phAccessor) const noexcept {
+        if (!m_spRowset || !m_pAccessor) return E_FAIL;
+        if (nAccessor < 0 || static_cast<ULONG>(nAccessor) >= m_pAccessor->GetNumAccessors())
+            return DB_E_BADACCESSORHANDLE;
+        *phAccessor = m_pAccessor->GetHAccessor(static_cast<ULONG>(nAccessor));
+        return S_OK;
+    }
+
+    HRESULT Restart() {
+        if (!m_spRowset) return E_FAIL;
+        ReleaseRows();
+        return m_spRowset->RestartPosition(DB_NULL_HCHAPTER);
+    }
+
+    HRESULT Fetch(DBROWOFFSET lSkip, DBROWCOUNT cRowsWanted) {
+        if (!m_spRowset) return E_FAIL;
+        ReleaseRows();
+        DBCOUNTITEM cRows = 0;
+        HROW* phRow = &m_hRow;
+        HRESULT hr = m_spRowset->GetNextRows(DB_NULL_HCHAPTER, lSkip, cRowsWanted, &cRows, &phRow);
+        return Arrived(hr, cRows);
+    }
+
+    // After a fetch of one row into m_hRow: fills the record from the automatic accessors.
+    HRESULT Arrived(HRESULT hr, DBCOUNTITEM cRows) {
+        if (cRows == 0) {
+            m_hRow = DB_NULL_HROW;
+            return FAILED(hr) ? hr : DB_S_ENDOFROWSET;
+        }
+        if (FAILED(hr)) return hr;
+        hr = S_OK;
+        for (ULONG i = 0; SUCCEEDED(hr) && i < AccessorCount(); ++i)
+            if (m_pAccessor->IsAutoAccessor(i)) hr = GetData(static_cast<int>(i));
+        return hr;
+    }
+
+    void ReleaseAccessor(HACCESSOR hAccessor) {
+        CInterfacePtr<IAccessor> accessor;
+        if (SUCCEEDED(m_spRowset.QueryInterface(IID_IAccessor, accessor))) accessor->ReleaseAccessor(hAccessor, nullptr);
+    }
+};

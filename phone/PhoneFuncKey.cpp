@@ -1,0 +1,13 @@
+#include "phone/PhoneFuncKey.h"
+
+#include "core/Registry.h"
+
+namespace rovezo::phone {
+
+bool PhoneFuncFlagSet(const wchar_t* pszValue) {
+    RegKey key = RegKey::Open(HKEY_CURRENT_USER, AppRegistryPath(kPhoneFuncKey), KEY_QUERY_VALUE);
+    DWORD value = 0;
+    return key && ReadNumber(key.Get(), pszValue, value) && value != 0;
+}
+
+}  // namespace rovezo::phone

@@ -1,0 +1,14 @@
+// The keys of the phone settings store: "software\<app>\CurrentPhone\<section>" under
+// HKEY_CURRENT_USER, each opened for reading and writing and created when missing
+// (all but "software"). The caller owns and closes what it gets.
+#pragma once
+
+#include "core/Registry.h"
+
+namespace rovezo::phone {
+
+RegKey OpenSettingsKey();
+// Empty for a null or empty section: the store's entries live only in subkeys.
+RegKey OpenSectionKey(const wchar_t* pszSection);
+
+}  // namespace rovezo::phone

@@ -1,0 +1,13 @@
+#include <ROVezo/SmsTable.h>
+#include <ROVezo/MmsTable.h>
+
+#include "TableDefinitions.h"
+
+namespace MsgMdb {
+
+DEFINE_RECORD_SPECIAL_MEMBERS(CSmsAccessor)
+DEFINE_RECORD_SPECIAL_MEMBERS(CMmsAccessor)
+DEFINE_TABLE_CLASS(CSms)
+DEFINE_TABLE_CLASS(CMms)
+
+}  // namespace MsgMdb

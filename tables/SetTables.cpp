@@ -1,0 +1,10 @@
+#include <ROVezo/ProfileTable.h>
+
+#include "TableDefinitions.h"
+
+namespace SetMdb {
+
+DEFINE_RECORD_SPECIAL_MEMBERS(CProfileAccessor)
+DEFINE_TABLE_CLASS(CProfile)
+
+}  // namespace SetMdb

@@ -1,0 +1,40 @@
+// Running one of the suite's programs from a test and keeping what it printed.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace demo_testing {
+
+struct CapturedRun {
+    int exitCode = -1;    // -1: it did not start or did not end in time
+    std::string output;   // standard output and standard error together
+};
+
+// The program of the test folder with its arguments; it and the programs it starts
+// share one pipe for their output.
+CapturedRun RunCaptured(const std::wstring& program, const std::wstring& arguments, DWORD timeoutMs = 90000);
+
+// "Z:\...\<name>" style full path of a file in the test's source data folder.
+std::wstring DemoDataFile(const wchar_t* name);
+
+}  // namespace demo_testing
+
+namespace demo_testing {
+
+// Writes UTF-8 bytes into a file; true when all were written.
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+// The type and data of a registry value below "Software\<test key>\<sub>"; type REG_NONE
+// when missing.
+struct RegistryValue {
+    DWORD type = REG_NONE;
+    std::wstring text;
+    DWORD number = 0;
+};
+RegistryValue ReadAppValue(HKEY root, const wchar_t* sub, const wchar_t* name);
+// Whether "Software\<test key>\<sub>" exists.
+bool AppKeyExists(HKEY root, const wchar_t* sub);
+
+}  // namespace demo_testing

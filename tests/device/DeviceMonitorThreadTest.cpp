@@ -1,0 +1,215 @@
+// The monitor thread: watching the key that another process writes, the singleton's
+// first call, the stop, and the end of a process or of the library while it runs.
+// Each test runs in a process of its own, so each makes the first DeviceMonitor() call.
+#include <ROVezo/DeviceMonitor.h>
+#include <gtest/gtest.h>
+#include <tlhelp32.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device/DeviceKey.h"
+#include "device/DeviceWindow.h"
+#include "device/MonitorAccess.h"
+#include "support/TestApp.h"
+#include "support/Wait.h"
+
+namespace device_testing {
+namespace {
+
+using testing_support::RunProgram;
+using testing_support::TestApp;
+using testing_support::WaitUntil;
+
+// Runs the writer process on this test's device key: "set <name> <data>" and "remove <name>".
+void WriteFromAnotherProcess(const std::wstring& operations) {
+    ASSERT_EQ(RunProgram(L"device_key_writer.exe", L"\"" + DeviceKeyPath() + L"\" " + operations), 0) << "writer failed";
+}
+
+bool HasDevices(const std::vector<Device>& devices) {
+    return WaitUntil([&] { return CurrentDevices() == devices; }, 10000);
+}
+
+TEST(DeviceMonitorThreadTest, AnotherProcessAddsChangesAndRemovesDevices) {
+    DeviceMonitor();
+    DeviceWindow first, second;
+    DeviceMonitor().RegisterCallbackWindow(first.Handle());
+    DeviceMonitor().RegisterCallbackWindow(second.Handle());
+
+    WriteFromAnotherProcess(L"set 1 A;1 set 2 B;2 set 3 C;3");
+    ASSERT_TRUE(HasDevices({{1, L"A", L"1"}, {2, L"B", L"2"}, {3, L"C", L"3"}}));
+    ASSERT_TRUE(second.WaitForEvents(3));
+    // The removals go first, so that no reading in between can show D before B and C go.
+    WriteFromAnotherProcess(L"remove 2 remove 3 set 4 D;4");
+    ASSERT_TRUE(HasDevices({{1, L"A", L"1"}, {4, L"D", L"4"}}));
+    ASSERT_TRUE(second.WaitForEvents(6));
+    // A moves to port 5: every reading in between holds A once, so it gets no message.
+    WriteFromAnotherProcess(L"set 5 A;1 remove 1");
+    ASSERT_TRUE(HasDevices({{4, L"D", L"4"}, {5, L"A", L"1"}}));
+    WriteFromAnotherProcess(L"set 4 E;4");
+    ASSERT_TRUE(HasDevices({{4, L"E", L"4"}, {5, L"A", L"1"}}));
+    ASSERT_TRUE(second.WaitForEvents(8));
+
+    const std::vector<DeviceEvent> expected{Arrived(1, L"A", L"1"), Arrived(2, L"B", L"2"), Arrived(3, L"C", L"3"),
+                                            Gone(2, L"B", L"2"),    Gone(3, L"C", L"3"),    Arrived(4, L"D", L"4"),
+                                            Gone(4, L"D", L"4"),    Arrived(4, L"E", L"4")};
+    EXPECT_EQ(first.Events(), expected);
+    EXPECT_EQ(second.Events(), expected);
+}
+
+TEST(DeviceMonitorThreadTest, TheFirstReadingSendsNoMessage) {
+    {
+        DeviceKey key;
+        key.Set(L"1", L"A;1");
+        key.Set(L"2", L"B;2");
+    }
+    ASSERT_EQ(CurrentDevices(), (std::vector<Device>{{1, L"A", L"1"}, {2, L"B", L"2"}}));
+    DeviceWindow window;
+    DeviceMonitor().RegisterCallbackWindow(window.Handle());
+    DeviceKey().Set(L"3", L"C;3");
+    ASSERT_TRUE(window.WaitForEvents(1));
+    ASSERT_TRUE(HasDevices({{1, L"A", L"1"}, {2, L"B", L"2"}, {3, L"C", L"3"}}));
+    EXPECT_EQ(window.Events(), (std::vector<DeviceEvent>{Arrived(3, L"C", L"3")}));
+}
+
+size_t ThreadsOfThisProcess() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    size_t n = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        n += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+    return n;
+}
+
+TEST(DeviceMonitorThreadTest, ThreadsCallingFirstAtTheSameMomentGetOneMonitor) {
+    const size_t threadsBefore = ThreadsOfThisProcess();
+    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::vector<CDeviceMonitor*> got(12, nullptr);
+    std::vector<std::thread> callers;
+    for (size_t i = 0; i < got.size(); ++i)
+        callers.emplace_back([&, i] {
+            WaitForSingleObject(go, INFINITE);
+            got[i] = &DeviceMonitor();
+        });
+    Sleep(100);
+    SetEvent(go);
+    for (std::thread& t : callers) t.join();
+    CloseHandle(go);
+    for (CDeviceMonitor* p : got) EXPECT_EQ(p, got[0]);
+    // One construction started one monitor thread.
+    EXPECT_TRUE(WaitUntil([&] { return ThreadsOfThisProcess() == threadsBefore + 1; }, 5000));
+}
+
+TEST(DeviceMonitorThreadTest, CallersOnSeveralThreadsReadTheListWhileItChanges) {
+    DeviceMonitor();
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0}, seen{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 4; ++r)
+        readers.emplace_back([&] {
+            while (!stop) {
+                CDeviceInfoArray records;
+                DeviceMonitor().GetDeviceInfoArray(records);
+                Sleep(2);  // hold the records across changes
+                for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+                    const CDeviceInfo& info = *records[i];
+                    // Model "M<k>" comes with serial number "S<k>" on port k.
+                    const std::wstring k = std::to_wstring(info.GetPort());
+                    if (info.m_dwRef < 1 || info.GetModel() != (L"M" + k).c_str() || info.GetSN() != (L"S" + k).c_str())
+                        ++bad;
+                    ++seen;
+                    records[i]->InternalRelease();
+                }
+            }
+        });
+    DeviceKey key;
+    for (int i = 0; i < 300; ++i) {
+        const std::wstring k = std::to_wstring((i * 7) % 20);
+        if (i % 3 == 2)
+            key.Remove(k);
+        else
+            key.Set(k, L"M" + k + L";S" + k);
+        if (i % 10 == 0) Sleep(1);
+    }
+    key.Set(L"99", L"M99;S99");
+    EXPECT_TRUE(WaitUntil([] { return !CurrentDevices().empty() && CurrentDevices().back().port == 99; }, 10000));
+    stop = true;
+    for (std::thread& t : readers) t.join();
+    EXPECT_EQ(bad, 0);
+    EXPECT_GT(seen, 0);
+}
+
+TEST(DeviceMonitorThreadTest, AKeyThatCannotBeOpenedShowsTheMessageBoxAndEndsTheThread) {
+    // A key name longer than the registry allows cannot be created.
+    TestApp().SetRegistryKey((std::wstring(L"ROVezoTests\\") + std::wstring(300, L'k')).c_str());
+    DeviceMonitor();
+    EXPECT_TRUE(CurrentDevices().empty());
+    ASSERT_TRUE(WaitUntil([] { return !TestApp().MessageBoxes().empty(); }, 10000));
+    const auto boxes = TestApp().MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Error: Cannot open device information key.");
+    EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONERROR | MB_OK));
+    EXPECT_EQ(WaitForSingleObject(MonitorAccess::Thread(), 10000), WAIT_OBJECT_0);
+}
+
+// A copy of the monitor thread's handle, which the stop closes.
+HANDLE MonitorThreadCopy() {
+    HANDLE copy = nullptr;
+    DuplicateHandle(GetCurrentProcess(), MonitorAccess::Thread(), GetCurrentProcess(), &copy, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    return copy;
+}
+
+TEST(DeviceMonitorThreadTest, AnIdleThreadEndsOnTheStop) {
+    DeviceMonitor();
+    HANDLE thread = MonitorThreadCopy();
+    ASSERT_NE(thread, nullptr);
+    MonitorAccess::Stop();
+    EXPECT_EQ(MonitorAccess::Thread(), nullptr);
+    DWORD code = 1234;
+    EXPECT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_EQ(code, 0u);
+    CloseHandle(thread);
+}
+
+TEST(DeviceMonitorThreadTest, AThreadStillBusyAfter3000MsIsTerminated) {
+    DeviceMonitor();
+    DeviceWindow slow([](WPARAM, const CDeviceInfo&) { Sleep(900); });
+    DeviceMonitor().RegisterCallbackWindow(slow.Handle());
+    HANDLE thread = MonitorThreadCopy();
+    ASSERT_NE(thread, nullptr);
+    {
+        DeviceKey key;
+        for (int i = 0; i < 8; ++i) key.Set(std::to_wstring(i), L"M" + std::to_wstring(i) + L";S");
+    }
+    ASSERT_TRUE(slow.WaitForEvents(1));
+    // Seven more messages of 900 ms each keep the thread from its wait for the stop.
+    MonitorAccess::Stop();
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_EQ(code, 0xFFFFFFFFu);
+    CloseHandle(thread);
+}
+
+struct EndCase {
+    const char* what;
+    const wchar_t* program;
+};
+
+TEST(DeviceMonitorEndTest, TheProcessEndsAndTheLibraryUnloadsWhileTheThreadRuns) {
+    const EndCase cases[] = {
+        {"process exit with a hung window registered", L"device_exit_probe.exe"},
+        {"unload of the library", L"device_unload_probe.exe"},
+    };
+    for (const EndCase& c : cases) {
+        const std::wstring key = std::wstring(TestApp().RegistryKey()) + L"\\probe";
+        EXPECT_EQ(RunProgram(c.program, L"\"" + key + L"\"", 30000), 0) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace device_testing

@@ -1,0 +1,18 @@
+#!/bin/bash
+# Builds the consumer project against the installed package, runs it from the install's
+# bin folder under Wine and checks what it printed.
+set -euo pipefail
+prefix="$1" source="$2" build="$3"
+toolchain="$prefix/lib/cmake/ROVezo/mingw-i686-toolchain.cmake"
+[ -f "$toolchain" ] || { echo "no installed package in $prefix (run cmake --install first)"; exit 1; }
+rm -rf "$build"
+cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$build" >/dev/null
+# The program runs beside the installed DLLs, as an application would be deployed.
+cp "$build/consumer.exe" "$prefix/bin/package-consumer.exe"
+trap 'rm -f "$prefix/bin/package-consumer.exe"' EXIT
+output="$(cd /tmp && wine "$prefix/bin/package-consumer.exe" 2>&1 | tr -d '\r')"
+echo "$output"
+grep -qx "key: Software\\\\ROVezo Package Check" <<<"$output"
+grep -qx "init: 1" <<<"$output"
+grep -qx "class: COrvaneApp" <<<"$output"

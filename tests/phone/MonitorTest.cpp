@@ -1,0 +1,210 @@
+// The change monitor end to end: another process writes the "CurrentPhone" key and
+// registered windows on threads of their own get the change message.
+#include <ROVezo/CurrentPhone.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "phone/NoticeWindow.h"
+#include "phone/PhoneProbe.h"
+#include "phone/PhoneRegistry.h"
+#include "support/TestApp.h"
+#include "support/Wait.h"
+
+namespace {
+
+using namespace phone_test;
+
+int RunWriter(const std::wstring& operations) {
+    return testing_support::RunProgram(L"phone_writer.exe",
+                                       L"\"" + testing_support::TestApp().SoftwareKey() + L"\" " + operations);
+}
+
+// The record carries neither the MTP members nor more than the online flag.
+Reading WithoutMtp(Reading r) {
+    r.mtpOnline = false;
+    r.mtpModel.clear();
+    return r;
+}
+
+class ChangeMonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetPhoneFunc({{L"SCHD", 1}});
+        WriteText(CurrentPhoneKey(), L"SN", L"35-0");
+        WriteNumber(CurrentPhoneKey(), L"Port", 3);
+        ASSERT_TRUE(ConnectModel(L"X100"));
+    }
+};
+
+struct WriterCase {
+    const char* what;
+    const wchar_t* operations;
+    size_t messages;
+    std::function<void(const Notice&)> check;
+};
+
+TEST_F(ChangeMonitorTest, EachWrittenChangeGivesOneMessageWithTheNewState) {
+    const WriterCase cases[] = {
+        {"model with maker prefix", L"\"sz:Model=Drexlin N970 \"", 1,
+         [](const Notice& n) {
+             EXPECT_EQ(n.carried.model, L"N970");
+             EXPECT_TRUE(n.velmor3GSeen);
+         }},
+        {"same model again", L"\"sz:Model=DREXLIN N970\"", 0, {}},
+        {"letter case of the model", L"sz:Model=n970", 1,
+         [](const Notice& n) {
+             EXPECT_EQ(n.carried.model, L"n970");
+             EXPECT_FALSE(n.velmor3GSeen);
+         }},
+        {"three e-mail fields", L"sz:Model=L638j", 1, [](const Notice& n) { EXPECT_EQ(n.emailCountSeen, 3); }},
+        {"disconnected", L"dword:Online=0", 1,
+         [](const Notice& n) {
+             EXPECT_EQ(n.wParam, 0u);
+             EXPECT_FALSE(n.seen.online);
+         }},
+        {"online 2 sends 1", L"dword:Online=2", 1, [](const Notice& n) { EXPECT_EQ(n.wParam, 1u); }},
+        {"port", L"dword:Port=300", 1, [](const Notice& n) { EXPECT_EQ(n.carried.port, 44); }},
+        {"only MTP online", L"dword:MTPOnline=1", 1,
+         [](const Notice& n) {
+             EXPECT_EQ(n.wParam, 1u);
+             EXPECT_EQ(n.carried.model, L"L638j");
+             EXPECT_TRUE(n.seen.mtpOnline);
+         }},
+        {"only MTP model", L"\"sz:MTPModel=drexlin W83\"", 1, [](const Notice& n) { EXPECT_EQ(n.seen.mtpModel, L"W83"); }},
+        {"serial number removed", L"del:SN", 1, [](const Notice& n) { EXPECT_EQ(n.carried.sn, L""); }},
+        {"unknown value", L"dword:Battery=80", 0, {}},
+    };
+    NoticeWindow window;
+    ASSERT_TRUE(Fence(window));
+    for (const WriterCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = window.Notices().size();
+        ASSERT_EQ(RunWriter(c.operations), 0);
+        // Waited for first, so that the fence's change cannot join it in one reading.
+        if (c.messages) {
+            ASSERT_TRUE(window.WaitForNotices(before + c.messages));
+        }
+        ASSERT_TRUE(Fence(window));
+        const std::vector<Notice> notices = window.Notices();
+        ASSERT_EQ(notices.size() - before, c.messages + 1);  // the fence's own message last
+        for (size_t i = before; i < notices.size(); ++i) {
+            EXPECT_EQ(notices[i].seen.online ? 1u : 0u, notices[i].wParam);
+            EXPECT_EQ(WithoutMtp(notices[i].seen), notices[i].carried);
+        }
+        if (c.check && c.messages) c.check(notices[before]);
+        EXPECT_EQ(Snapshot(), CollectNow());
+    }
+}
+
+TEST_F(ChangeMonitorTest, QuickChangesEndWithTheRegistryStateAndRewritesSendNothing) {
+    NoticeWindow window;
+    ASSERT_EQ(RunWriter(L"burst:300"), 0);
+    // The last round leaves "W83", port 43, "burst-299".
+    ASSERT_TRUE(testing_support::WaitUntil(
+        [&] {
+            std::vector<Notice> notices = window.Notices();
+            return !notices.empty() && notices.back().carried.sn == L"burst-299";
+        },
+        20000));
+    const Reading registry = CollectNow();
+    EXPECT_EQ(registry.model, L"W83");
+    EXPECT_EQ(registry.port, 43);
+    EXPECT_EQ(Snapshot(), registry);
+    std::vector<Notice> notices = window.Notices();
+    EXPECT_EQ(notices.back().carried, WithoutMtp(registry));
+    // Inside every handler the snapshot was the one the message carried.
+    for (const Notice& n : notices) EXPECT_EQ(WithoutMtp(n.seen), n.carried);
+
+    ASSERT_EQ(RunWriter(L"sz:Model=W83 dword:Port=43 sz:SN=burst-299 dword:Online=1"), 0);
+    ASSERT_TRUE(Fence(window));
+    EXPECT_EQ(window.Notices().size(), notices.size() + 1);
+}
+
+TEST_F(ChangeMonitorTest, RegisteredListDecidesWhoGetsTheMessage) {
+    NoticeWindow twice(false), destroyed(false), after(false);
+    CCurrentPhone& phone = CurrentPhone();
+    phone.RegisterChangeNotify(twice.Handle());
+    phone.RegisterChangeNotify(static_cast<CWnd*>(nullptr));
+    phone.RegisterChangeNotify(destroyed.Handle());
+    CWnd wnd;
+    ASSERT_TRUE(wnd.Attach(after.Handle()));
+    phone.RegisterChangeNotify(&wnd);
+    wnd.Detach();
+    phone.RegisterChangeNotify(twice.Handle());
+    destroyed.Window().Destroy();
+
+    ASSERT_TRUE(ConnectModel(L"N970"));
+    ASSERT_TRUE(after.WaitForNotices(1));
+    ASSERT_TRUE(twice.WaitForNotices(2));
+    EXPECT_TRUE(destroyed.Notices().empty());
+    const std::vector<HWND> expected = {twice.Handle(), after.Handle(), twice.Handle()};
+    EXPECT_EQ(RegisteredWindows(), expected);
+    for (const Notice& n : twice.Notices()) EXPECT_EQ(n.carried.model, L"N970");
+}
+
+TEST_F(ChangeMonitorTest, SettingsAndSubkeysWakeNothing) {
+    NoticeWindow window;
+    CCurrentPhone& phone = CurrentPhone();
+    ASSERT_TRUE(phone.SetProfileInt(L"Backup", L"Count", 7));
+    ASSERT_TRUE(phone.SetProfileString(L"Backup", L"Folder", L"C:\\x"));
+    ASSERT_TRUE(WriteNumber(CurrentPhoneKey() + L"\\Other", L"Online", 0));
+    ASSERT_TRUE(Fence(window));
+    EXPECT_EQ(window.Notices().size(), 1u);
+}
+
+TEST_F(ChangeMonitorTest, HandlerThatCallsBackDoesNotDeadlock) {
+    NoticeWindow late(false);
+    std::atomic<int> calls{0};
+    NoticeWindow window(true, [&] {
+        CCurrentPhone& phone = CurrentPhone();
+        bool online = false;
+        CurrentPhoneInfo info;
+        phone.GetPhoneInfo(online, &info);
+        phone.SupportOrganiser(nullptr, nullptr, nullptr, nullptr, nullptr);
+        phone.SupportMyFolder();
+        phone.GetProfileIntW(L"Handler", L"Seen", 0);
+        if (calls++ == 0) phone.RegisterChangeNotify(late.Handle());
+    });
+    ASSERT_TRUE(ConnectModel(L"W83"));
+    ASSERT_TRUE(ConnectModel(L"N28"));
+    // Registered inside the first handler: it gets the changes after that one.
+    auto lastModel = [](const NoticeWindow& w, const wchar_t* model) {
+        return testing_support::WaitUntil(
+            [&] {
+                std::vector<Notice> notices = w.Notices();
+                return !notices.empty() && notices.back().carried.model == model &&
+                       notices.back().seen.model == model;
+            },
+            10000);
+    };
+    EXPECT_TRUE(lastModel(late, L"N28"));
+    EXPECT_TRUE(lastModel(window, L"N28"));
+}
+
+TEST_F(ChangeMonitorTest, RegistrationsFromManyThreadsDuringChangesAreAllKept) {
+    NoticeWindow window(false);
+    constexpr int kThreads = 4, kEach = 100;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i) CurrentPhone().RegisterChangeNotify(window.Handle());
+        });
+    ASSERT_EQ(RunWriter(L"burst:50"), 0);
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(RegisteredWindows(), std::vector<HWND>(kThreads * kEach, window.Handle()));
+    WriteText(CurrentPhoneKey(), L"Device", L"after");
+    auto afterCount = [&] {
+        size_t n = 0;
+        for (const Notice& notice : window.Notices()) n += notice.carried.device == L"after";
+        return n;
+    };
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return afterCount() >= kThreads * kEach; }, 20000));
+    EXPECT_EQ(afterCount(), static_cast<size_t>(kThreads * kEach));
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include <ROVezo/StrLength.h>
+
+CStrLength::CStrLength(StrType eType, unsigned long nLength) : m_nFirst(eType), m_nSecond(nLength) {}
