@@ -3,12 +3,16 @@
 // every change, the window asks what the phone supports and loads the phone's data
 // through the agent programs, and the demo reads the rows back from the databases.
 #include "ChildProcess.h"
+#include "DatabaseReport.h"
 #include "DemoLog.h"
 #include "DemoOptions.h"
 #include "DemoWindow.h"
 #include "PhoneReport.h"
 
+#include "core/Registry.h"
+
 #include <ROVezo/ROVezo.h>
+#include <VIRev.h>
 #include <shellapi.h>
 
 #include <string>
@@ -18,7 +22,14 @@ namespace demo {
 
 namespace {
 
-enum ExitCode { kDone = 0, kBadArguments = 1, kStartFailed = 2, kScenarioFailed = 3, kAgentFailed = 4 };
+enum ExitCode {
+    kDone = 0,
+    kBadArguments = 1,
+    kStartFailed = 2,
+    kScenarioFailed = 3,
+    kAgentFailed = 4,
+    kDatabaseFailed = 5,
+};
 
 constexpr DWORD kScenarioTimeoutMs = 120000;
 constexpr DWORD kQuietMs = 1000;
@@ -42,6 +53,20 @@ std::vector<std::wstring> Arguments() {
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
+// Without a common folder set up for its registry key, the demo uses the suite folder
+// beside it: its agent programs in Util, its databases in Data. Its agents learn the
+// registry key from the environment they inherit.
+bool UseSuiteFolder(const std::wstring& folder, const wchar_t* pszRegistryKey) {
+    CString path = rovezo::AppRegistryPath(nullptr);
+    path.TrimRight(L'\\');
+    rovezo::RegKey key = rovezo::RegKey::Create(HKEY_CURRENT_USER, path, KEY_QUERY_VALUE | KEY_SET_VALUE);
+    CString configured;
+    bool ok = (rovezo::ReadText(key.Get(), L"CommonPath", MAX_PATH * sizeof(wchar_t), configured) &&
+               !configured.IsEmpty()) ||
+              rovezo::WriteText(key.Get(), L"CommonPath", (folder + L"\\Suite").c_str());
+    return ok && SetEnvironmentVariableW(L"ROVEZO_REGISTRY_KEY", pszRegistryKey);
+}
+
 }  // namespace
 
 class CDemoApp : public COrvaneApp {
@@ -61,7 +86,12 @@ private:
         const std::wstring folder = ProgramFolder();
         DemoOptions options;
         std::wstring why;
-        if (!ParseDemoOptions(Arguments(), folder, options, why)) {
+        const std::vector<std::wstring> args = Arguments();
+        if (args.size() == 1 && args[0] == L"/?") {
+            std::printf("%s", DemoUsage());
+            return kDone;
+        }
+        if (!ParseDemoOptions(args, folder, options, why)) {
             std::fprintf(stderr, "Demo: %ls\n%s", why.c_str(), DemoUsage());
             return kBadArguments;
         }
@@ -70,6 +100,14 @@ private:
         Log().Say(L"demo: registry key Software\\%s; messages OVWM_CURRENT_PHONE_CHANGED=0x%04X, "
                   L"OVWM_PHONE_DEVICE_CHANGED=0x%04X",
                   m_pszRegistryKey, OVWM_CURRENT_PHONE_CHANGED, OVWM_PHONE_DEVICE_CHANGED);
+        if (!UseSuiteFolder(folder, m_pszRegistryKey)) {
+            std::fprintf(stderr, "Demo: cannot set the suite's common folder\n");
+            return kStartFailed;
+        }
+        const CString common = GetCommonPath();
+        Log().Say(L"demo: common folder %s (agent programs in Util, databases in Data)",
+                  static_cast<const wchar_t*>(common));
+        if (!PrepareDatabases(common)) return kDatabaseFailed;
 
         CDemoWindow window;
         if (!window.Create(options.window)) {
@@ -93,6 +131,7 @@ private:
         PumpUntilQuiet(kQuietMs);
         Log().Say(L"demo: the connection manager ended with exit code %d", scenarioResult);
         int result = scenarioResult != 0 ? kScenarioFailed : window.FailedLoads() ? kAgentFailed : kDone;
+        if (!PrintPimRows(common) && result == kDone) result = kDatabaseFailed;
 
         if (options.window && ::IsWindow(window.m_hWnd)) {
             window.Invalidate();

@@ -13,6 +13,7 @@ class DemoLog {
 public:
     // printf-style, one line without its line end.
     void Say(const wchar_t* pszFormat, ...);
+    // The last change messages told, for the window.
     const std::deque<CString>& Recent() const { return m_recent; }
 
 private:

@@ -1,5 +1,7 @@
 #include "DemoOptions.h"
 
+#include "conmgr/RegistryKeyName.h"
+
 namespace demo {
 
 namespace {
@@ -28,8 +30,8 @@ bool ParseDemoOptions(const std::vector<std::wstring>& args, const std::wstring&
     for (const std::wstring& arg : args) {
         std::wstring value;
         if (StartsWith(arg, L"/KEY:", value)) {
-            if (value.empty() || value.find(L'\\') != std::wstring::npos) {
-                rError = L"/KEY: needs a registry key name without \"\\\"";
+            if (!conmgr::IsRegistryKeyName(value)) {
+                rError = L"/KEY: needs a registry key name";
                 return false;
             }
             options.registryKey = value;

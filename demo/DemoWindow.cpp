@@ -11,6 +11,19 @@ namespace {
 const UINT WM_LOAD_PHONE_DATA = WM_APP + 1;
 const UINT OVWM_AGENT_PROGRESS = RegisterWindowMessageW(OVWM_AGENT_PROGRESS_NAME);
 
+// Breaks a long line at blanks so that the window shows it whole.
+void AddWrapped(std::vector<CString>& lines, const CString& line, int nWidth) {
+    CString rest = line;
+    while (rest.GetLength() > nWidth) {
+        int cut = nWidth;
+        while (cut > 0 && rest[cut] != L' ') --cut;
+        if (cut == 0) break;
+        lines.push_back(rest.Left(cut));
+        rest = L"      " + rest.Mid(cut + 1);
+    }
+    lines.push_back(rest);
+}
+
 void SayLines(const wchar_t* pszIndent, const std::vector<CString>& lines) {
     for (const CString& line : lines) Log().Say(L"%s%s", pszIndent, static_cast<const wchar_t*>(line));
 }
@@ -123,13 +136,13 @@ std::vector<CString> CDemoWindow::ScreenLines() const {
         line = L"Phone: not connected";
     lines.push_back(line);
     lines.push_back(L"Family: " + FamilyName() + L"    Organiser: " + OrganiserKinds());
-    for (const CString& l : CapabilityLines()) lines.push_back(L"  " + l);
+    for (const CString& l : CapabilityLines()) AddWrapped(lines, L"  " + l, 110);
     lines.push_back(L"");
     lines.push_back(L"Devices:");
     for (const CString& l : DeviceLines()) lines.push_back(L"  " + l);
     lines.push_back(L"");
     lines.push_back(L"Last messages:");
-    for (const CString& l : Log().Recent()) lines.push_back(L"  " + l);
+    for (const CString& l : Log().Recent()) AddWrapped(lines, L"  " + l, 110);
     return lines;
 }
 

@@ -1,7 +1,8 @@
 // The suite's agent program, installed as "<common folder>\Util\<stem><family>.exe"
 // under every name the agent launcher builds. It does the operation of its command line
 // "<program> /WND:<window> /OP:<operation>" for the data kind of its name, between the
-// connected simulated phone and the PC-side databases in "<common folder>\Data".
+// connected simulated phone and the PC-side databases in "<common folder>\Data", the
+// common folder being the suite's (GetCommonPath of the companion library).
 //
 // The phone: the "CurrentPhone" values of "Software\<registry key>" ("Online" and the
 // connection manager's "PhoneFile"); the registry key is the hosting application's, taken
@@ -16,6 +17,7 @@
 #include "core/Registry.h"
 #include "simphone/PhoneFile.h"
 
+#include <VIRev.h>
 #include <afxwin.h>
 
 #include <cstdio>
@@ -36,18 +38,6 @@ std::wstring Environment(const wchar_t* pszName) {
 std::wstring FileNameOf(const std::wstring& path) {
     size_t cut = path.find_last_of(L"\\/");
     return cut == std::wstring::npos ? path : path.substr(cut + 1);
-}
-
-// The agents live in "<common folder>\Util".
-std::wstring CommonFolder() {
-    wchar_t path[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, n < MAX_PATH ? n : 0);
-    for (int up = 0; up < 2; ++up) {
-        size_t cut = folder.find_last_of(L"\\/");
-        folder = cut == std::wstring::npos ? std::wstring() : folder.substr(0, cut);
-    }
-    return folder;
 }
 
 struct ComApartment {
@@ -163,7 +153,7 @@ private:
                        const std::wstring& phoneFile, const CAgentReporter& reporter) {
         ComApartment com;
         if (FAILED(com.hr)) return Fail(kAgentFailed, L"COM cannot be started");
-        const CString common = CommonFolder().c_str();
+        const CString common = GetCommonPath();
         CreateDirectoryW(common + L"\\Data", nullptr);
         const CString file = suitedb::DatabaseFile(common, DatabaseOf(stem.kind));
         suitedb::CSuiteDatabase db;

@@ -110,8 +110,12 @@ DBPROPSET* CSuiteDatabase::RowsetProperties() {
 }
 
 HRESULT EnsureProviderRegistered() {
-    CLSID clsid;
-    if (SUCCEEDED(CLSIDFromProgID(kOrvaneSQLiteProgId, &clsid))) return S_OK;
+    IClassFactory* factory = nullptr;
+    if (SUCCEEDED(CoGetClassObject(CLSID_OrvaneSQLite, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                   reinterpret_cast<void**>(&factory)))) {
+        factory->Release();
+        return S_OK;
+    }
     wchar_t path[MAX_PATH];
     DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return E_FAIL;
@@ -119,9 +123,9 @@ HRESULT EnsureProviderRegistered() {
     dll = dll.Left(dll.ReverseFind(L'\\') + 1) + L"OrvaneSQLite.dll";
     HMODULE module = LoadLibraryW(dll);
     if (!module) return HRESULT_FROM_WIN32(GetLastError());
-    typedef HRESULT(STDAPICALLTYPE * InstallFn)(BOOL, LPCWSTR);
-    InstallFn install = reinterpret_cast<InstallFn>(reinterpret_cast<void*>(GetProcAddress(module, "DllInstall")));
-    HRESULT hr = install ? install(TRUE, L"user") : E_NOINTERFACE;
+    typedef HRESULT(STDAPICALLTYPE * RegisterFn)();
+    RegisterFn regist = reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    HRESULT hr = regist ? regist() : E_NOINTERFACE;
     FreeLibrary(module);
     return hr;
 }

@@ -53,8 +53,8 @@ private:
     static DBPROPSET* RowsetProperties();
 };
 
-// Registers the provider for the current user from the DLL beside the calling program
-// when it is not registered yet; what the suite's set-up does on a real installation.
+// Registers the provider from the DLL beside the calling program when COM cannot find it
+// yet: what the suite's set-up does on a real installation. COM must be initialised.
 HRESULT EnsureProviderRegistered();
 
 }  // namespace suitedb

@@ -9,6 +9,11 @@
 namespace demo_testing {
 
 CapturedRun RunCaptured(const std::wstring& program, const std::wstring& arguments, DWORD timeoutMs) {
+    std::wstring path = testing_support::TestFolder() + L"\\" + program;
+    return RunCapturedLine(path, L"\"" + path + L"\" " + arguments, timeoutMs);
+}
+
+CapturedRun RunCapturedLine(const std::wstring& path, const std::wstring& commandLine, DWORD timeoutMs) {
     CapturedRun run;
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
@@ -16,8 +21,7 @@ CapturedRun RunCaptured(const std::wstring& program, const std::wstring& argumen
     rovezo::UniqueHandle reader(readEnd), writer(writeEnd);
     SetHandleInformation(reader.Get(), HANDLE_FLAG_INHERIT, 0);
 
-    std::wstring path = testing_support::TestFolder() + L"\\" + program;
-    std::wstring line = L"\"" + path + L"\" " + arguments;
+    std::wstring line = commandLine;
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;

@@ -15,6 +15,8 @@ struct CapturedRun {
 // The program of the test folder with its arguments; it and the programs it starts
 // share one pipe for their output.
 CapturedRun RunCaptured(const std::wstring& program, const std::wstring& arguments, DWORD timeoutMs = 90000);
+// The program by its full path with a command line of the caller's own.
+CapturedRun RunCapturedLine(const std::wstring& path, const std::wstring& commandLine, DWORD timeoutMs = 90000);
 
 // "Z:\...\<name>" style full path of a file in the test's source data folder.
 std::wstring DemoDataFile(const wchar_t* name);

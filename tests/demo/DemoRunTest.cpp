@@ -1,0 +1,205 @@
+// The road of one change, end to end: the demo plays the bundled scenario through the
+// connection manager, the library tells its window, the agents load the phone's data
+// into the databases; and bad input to the connection manager or an agent changes none
+// of the databases.
+#include "CapturedRun.h"
+#include "SuiteFixture.h"
+#include "agent/AgentTestSupport.h"
+#include "simphone/TextFile.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using demo_testing::CapturedRun;
+using demo_testing::RunCaptured;
+using demo_testing::RunCapturedLine;
+
+std::wstring TestKey() { return testing_support::TestApp().RegistryKey(); }
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+class DemoRunTest : public ::testing::Test {
+protected:
+    void TearDown() override { testing_support::TestApp().DeleteRegistryKeys(); }
+
+    CapturedRun ConMgr(const std::wstring& arguments) {
+        return RunCaptured(L"ConMgr.exe", L"\"/KEY:" + TestKey() + L"\" " + arguments);
+    }
+    // An agent program of the suite folder, started as the agent launcher starts it.
+    CapturedRun Agent(const wchar_t* name, const std::wstring& switches) {
+        const std::wstring path = m_suite.Agent(name);
+        return RunCapturedLine(path, path + L" " + switches);
+    }
+
+    demo_testing::SuiteFolder m_suite;
+    agent_testing::ScopedEnvironment m_key{L"ROVEZO_REGISTRY_KEY", TestKey()};
+};
+
+// Each text in the output, after the one before it.
+void ExpectInOrder(const std::string& output, const std::vector<std::string>& texts) {
+    size_t at = 0;
+    for (const std::string& text : texts) {
+        size_t found = output.find(text, at);
+        ASSERT_NE(found, std::string::npos) << "missing after offset " << at << ": " << text << "\n" << output;
+        at = found + text.size();
+    }
+}
+
+TEST_F(DemoRunTest, TheBundledScenarioRunsEndToEnd) {
+    CapturedRun run = RunCaptured(L"Demo.exe", L"\"/KEY:" + TestKey() + L"\"");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string util = Narrow(m_suite.Common()) + "\\Util\\";
+    ExpectInOrder(run.output, {
+        "OVWM_PHONE_DEVICE_CHANGED: wParam=0 (arrived), port 3, model \"N970\", SN \"356938035643809\"",
+        "OVWM_CURRENT_PHONE_CHANGED: wParam=1 (online), model \"N970\", SN \"356938035643809\", device \"USB modem\", port 3",
+        "family: Velmor 3G; SupportOrganiser: schedule, to-do, memo",
+        "OrgUseEachIndex=yes",
+        "SupportSetting=yes",
+        "restrictions, phonebook ME",
+        "agent command line: " + util + "PBLoadObex.exe /WND:",
+        " /OP:Load /MEM:ALL",
+        "OVWM_AGENT_PROGRESS: 3 of 3 records",
+        "load phonebook: done",
+        "agent command line: " + util + "OrgLoadObex.exe /WND:",
+        "OVWM_AGENT_PROGRESS: 4 of 4 records",
+        "load organiser: done",
+        "OVWM_PHONE_DEVICE_CHANGED: wParam=0 (arrived), port 5, model \"W83\"",
+        "OVWM_PHONE_DEVICE_CHANGED: wParam=-1 (went away), port 3, model \"N970\"",
+        "OVWM_CURRENT_PHONE_CHANGED: wParam=0 (offline)",
+        "OVWM_CURRENT_PHONE_CHANGED: wParam=1 (online), model \"W83\"",
+        "family: Trisk 3G; SupportOrganiser: schedule, anniversary, to-do, miscellaneous",
+        "agent command line: " + util + "PBLoadN320.exe /WND:",
+        "load phonebook: done",
+        "agent command line: " + util + "OrgLoadN320.exe /WND:",
+        "load organiser: done",
+        "the connection manager ended with exit code 0",
+        "ME 1: Clara Dietz | +43 1 5550101 | clara@example.net | group Friends",
+        "demo: done, exit code 0",
+    });
+
+    // The second phone's data replaced the first one's.
+    EXPECT_EQ(demo_testing::PhonebookRows(m_suite.Common()),
+              (std::vector<std::wstring>{L"ME 1|Clara Dietz|+43 1 5550101|clara@example.net|Friends",
+                                         L"ME 2|Pizza Service|+43 1 5550199||", L"SM 1|Max Huber|+43 664 5550123||Friends",
+                                         L"SM 2|Voicemail|+43 664 120||"}));
+    EXPECT_EQ(demo_testing::GroupRows(m_suite.Common()), (std::vector<std::wstring>{L"1|Friends|bells.mid"}));
+    EXPECT_EQ(demo_testing::OrganiserRows(m_suite.Common()),
+              (std::vector<std::wstring>{L"1|0|Flight to Vienna|2027-01-10 07:15|2027-01-10 08:45|120",
+                                         L"2|1|Clara's birthday|2027-03-14 00:00|-|1440",
+                                         L"3|2|Renew passport|2027-02-01 00:00|-|60",
+                                         L"4|3|Car service|2027-01-20 09:00|2027-01-20 12:00|-1"}));
+}
+
+TEST_F(DemoRunTest, BadInputLeavesTheDatabasesAsTheyWere) {
+    const std::wstring phone = m_suite.CopyPhone(L"n970.phone");
+    const std::wstring connect = L"connect model=N970 sn=1 port=3 \"phone=" + phone + L"\"";
+    ASSERT_EQ(ConMgr(connect).exitCode, 0);
+    CapturedRun load = Agent(L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL");
+    ASSERT_EQ(load.exitCode, 0) << load.output;
+    const auto phonebook = demo_testing::PhonebookRows(m_suite.Common());
+    const auto groups = demo_testing::GroupRows(m_suite.Common());
+    ASSERT_EQ(phonebook.size(), 3u);
+
+    const std::wstring database = m_suite.Common() + L"\\Data\\Pim.db";
+    const std::wstring scenario = m_suite.Common() + L"\\damaged.txt";
+    ASSERT_TRUE(demo_testing::WriteFileBytes(scenario, "detach port=3\nconnect model=W83 port=5\n"));
+    const struct {
+        const char* what;
+        std::function<CapturedRun()> run;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"a window that is no number", [&] { return Agent(L"PBLoadObex.exe", L"/WND:xyz /OP:Load /MEM:ALL"); }, 2,
+         "not an agent command line"},
+        {"a memory the launcher never names", [&] { return Agent(L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:PC"); }, 2,
+         "not an agent command line"},
+        {"an operation of another program", [&] { return Agent(L"PBLoadObex.exe", L"/WND:0 /OP:Send"); }, 4,
+         "PBLoadObex.exe: this program does not do Send"},
+        {"a damaged phone file",
+         [&] {
+             demo_testing::WriteFileBytes(phone, "contact|ME|1||Anna|123|\ncontact|ME|1||Ben|456|\n");
+             CapturedRun r = Agent(L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL");
+             m_suite.CopyPhone(L"n970.phone");
+             return r;
+         },
+         1, "line 2: contact index 1 appears twice"},
+        {"no phone connected",
+         [&] {
+             ConMgr(L"disconnect");
+             CapturedRun r = Agent(L"PBDeleteObex.exe", L"/WND:0 /OP:DeleteAll /TYPE:0");
+             ConMgr(connect);
+             return r;
+         },
+         1, "no phone is connected"},
+        {"a database that cannot be opened",
+         [&] {
+             MoveFileW(database.c_str(), (database + L".kept").c_str());
+             CreateDirectoryW(database.c_str(), nullptr);
+             CapturedRun r = Agent(L"PBDeleteObex.exe", L"/WND:0 /OP:DeleteAll /TYPE:0");
+             RemoveDirectoryW(database.c_str());
+             MoveFileW((database + L".kept").c_str(), database.c_str());
+             return r;
+         },
+         1, "cannot open the database"},
+        {"a damaged scenario", [&] { return RunCaptured(L"Demo.exe", L"\"/KEY:" + TestKey() + L"\" \"/SCENARIO:" + scenario + L"\""); },
+         3, "line 2: connect needs sn=<value>"},
+    };
+    for (const auto& c : cases) {
+        CapturedRun run = c.run();
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.what << "\n" << run.output;
+        EXPECT_EQ(demo_testing::PhonebookRows(m_suite.Common()), phonebook) << c.what;
+        EXPECT_EQ(demo_testing::GroupRows(m_suite.Common()), groups) << c.what;
+    }
+}
+
+TEST_F(DemoRunTest, AgentOperationsChangeThePhoneAndThePc) {
+    const std::wstring phone = m_suite.CopyPhone(L"n970.phone");
+    ASSERT_EQ(ConMgr(L"connect model=N970 sn=1 port=3 \"phone=" + phone + L"\"").exitCode, 0);
+    const struct {
+        const wchar_t* agent;
+        const wchar_t* switches;
+        std::vector<std::wstring> phonebook;
+        const char* phoneFileHolds;  // a line the phone file holds afterwards, or null
+        const char* phoneFileLacks;  // a line it no longer holds, or null
+    } steps[] = {
+        {L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:SM", {L"SM 1|Mailbox|+49 171 3300||"}, nullptr, nullptr},
+        {L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL",
+         {L"ME 1|Anna Berg|+49 30 1234567|anna@example.org|Family", L"ME 2|Jonas Keller|+49 40 7654321|jonas.keller@example.com|Work",
+          L"SM 1|Mailbox|+49 171 3300||"},
+         nullptr, nullptr},
+        {L"PBMoveObex.exe", L"/WND:0 /OP:Move /MEM:SM",
+         {L"SM 2|Anna Berg|+49 30 1234567|anna@example.org|Family", L"SM 3|Jonas Keller|+49 40 7654321|jonas.keller@example.com|Work",
+          L"SM 1|Mailbox|+49 171 3300||"},
+         "contact|SM|2|Family|Anna Berg|", "contact|ME|"},
+        {L"PrivLockObex.exe", L"/WND:0 /OP:Lock /PWD:secret",
+         {L"SM 2|Anna Berg|+49 30 1234567|anna@example.org|Family", L"SM 3|Jonas Keller|+49 40 7654321|jonas.keller@example.com|Work",
+          L"SM 1|Mailbox|+49 171 3300||"},
+         "private|locked", "secret"},
+        {L"PBDeleteObex.exe", L"/WND:0 /OP:DeleteAll /TYPE:0", {}, "private|locked", "contact|"},
+    };
+    for (const auto& s : steps) {
+        CapturedRun run = Agent(s.agent, s.switches);
+        ASSERT_EQ(run.exitCode, 0) << Narrow(s.switches) << "\n" << run.output;
+        EXPECT_EQ(demo_testing::PhonebookRows(m_suite.Common()), s.phonebook) << Narrow(s.switches);
+        std::vector<std::wstring> lines;
+        std::wstring error;
+        ASSERT_TRUE(simphone::ReadUtf8Lines(phone, lines, error));
+        std::string text;
+        for (const auto& l : lines) text += Narrow(l) + "\n";
+        if (s.phoneFileHolds) {
+            EXPECT_NE(text.find(s.phoneFileHolds), std::string::npos) << text;
+        }
+        if (s.phoneFileLacks) {
+            EXPECT_EQ(text.find(s.phoneFileLacks), std::string::npos) << text;
+        }
+    }
+}
+
+}  // namespace
