@@ -270,3 +270,31 @@ TEST_F(OpenAndRead, QueryRowsetReadsTheRowsOnceAndLeavesNothingBehind) {
 
 }  // namespace
 }  // namespace sqliteprov_test
+
+namespace sqliteprov_test {
+namespace {
+
+TEST_F(OpenAndRead, BindingsFillOnlyTheirOwnParts) {
+    OpenWith(L"CREATE TABLE t(n INTEGER, s TEXT, m TEXT); INSERT INTO t VALUES (12345, 'abcd', NULL);");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset), S_OK);
+    RowBuffer row({{DBTYPE_WSTR, 64, 1}, {DBTYPE_WSTR, 64, 2}, {DBTYPE_I4, 4, 3}});
+    row.SetParts(0, DBPART_LENGTH);  // a converted value, its length only
+    row.SetParts(1, DBPART_LENGTH | DBPART_STATUS);
+    row.SetParts(2, DBPART_STATUS);
+    memset(row.Data(), 0x5A, row.Size());
+    HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+    HROW h = NextRow(rowset.Get());
+    ASSERT_EQ(rowset->GetData(h, accessor, row.Data()), S_OK);
+    EXPECT_EQ(row.Length(0), 5 * sizeof(wchar_t));
+    EXPECT_EQ(row.Length(1), 4 * sizeof(wchar_t));
+    EXPECT_EQ(row.Status(1), DBSTATUS_S_OK);
+    EXPECT_EQ(row.Status(2), DBSTATUS_S_ISNULL);
+    // Parts that are not bound keep what the consumer had there.
+    EXPECT_EQ(row.Value<BYTE>(0), 0x5A);
+    EXPECT_EQ(row.Value<BYTE>(1), 0x5A);
+    rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace sqliteprov_test
