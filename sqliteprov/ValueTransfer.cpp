@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ColumnTypes.h"
+#include "DateText.h"
 
 namespace orvsql {
 
@@ -184,6 +185,15 @@ DBSTATUS ReadCell(const Cell& cell, DBTYPE columnType, const DBBINDING& b, BYTE*
         break;
     case DBTYPE_R8:
     case DBTYPE_DATE:
+        if (b.wType == DBTYPE_DATE && cell.kind == SQLITE_TEXT) {
+            double d = 0.0;
+            if (ParseDateText(static_cast<const wchar_t*>(cell.data), cell.bytes / sizeof(wchar_t), d)) {
+                if (value) memcpy(pData + b.obValue, &d, sizeof(d));
+                SetLength(b, pData, sizeof(d));
+                return DBSTATUS_S_OK;
+            }
+            break;
+        }
         if (cell.kind == SQLITE_FLOAT || cell.kind == SQLITE_INTEGER) {
             double d = cell.kind == SQLITE_FLOAT ? cell.real : static_cast<double>(cell.integer);
             if (value) memcpy(pData + b.obValue, &d, sizeof(d));

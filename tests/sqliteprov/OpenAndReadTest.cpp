@@ -116,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{L"TEXT", L"'abc'", DBTYPE_I4, DBSTATUS_E_CANTCONVERTVALUE, 0, nullptr},
                       ConversionCase{L"DATE", L"0.0", DBTYPE_DATE, DBSTATUS_S_OK, 0.0, nullptr},
                       ConversionCase{L"DATETIME", L"1.5", DBTYPE_DATE, DBSTATUS_S_OK, 1.5, nullptr},
+                      ConversionCase{L"DATE", L"'1899-12-31 12:00:00'", DBTYPE_DATE, DBSTATUS_S_OK, 1.5, nullptr},
+                      ConversionCase{L"DATE", L"'1899-12-30'", DBTYPE_DATE, DBSTATUS_S_OK, 0.0, nullptr},
+                      ConversionCase{L"DATE", L"'2024-02-29T06:00'", DBTYPE_DATE, DBSTATUS_S_OK, 45351.25, nullptr},
+                      ConversionCase{L"DATE", L"'not a date'", DBTYPE_DATE, DBSTATUS_E_CANTCONVERTVALUE, 0, nullptr},
                       ConversionCase{L"REAL", L"0.1", DBTYPE_R8, DBSTATUS_S_OK, 0.1, nullptr},
                       ConversionCase{L"DOUBLE", L"3", DBTYPE_R8, DBSTATUS_S_OK, 3.0, nullptr},
                       ConversionCase{L"VARCHAR(20)", L"'x'", DBTYPE_WSTR, DBSTATUS_S_OK, 0, L"x"}));
