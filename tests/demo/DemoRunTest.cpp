@@ -156,4 +156,27 @@ TEST_F(DemoRunTest, BadInputLeavesTheDatabasesAsTheyWere) {
     }
 }
 
+TEST_F(DemoRunTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
+    const struct {
+        const wchar_t* arguments;
+        const char* message;
+    } cases[] = {
+        {L"/BOGUS", "unknown argument \"/BOGUS\""},
+        {L"/KEY:", "/KEY: needs a registry key name"},
+        {L"/KEY:\\Rooted", "/KEY: needs a registry key name"},
+        {L"/HOLD:soon", "/HOLD: needs a number of milliseconds"},
+        {L"/SCENARIO:", "/SCENARIO: needs a file"},
+    };
+    for (const auto& c : cases) {
+        CapturedRun run = RunCaptured(L"Demo.exe", c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Usage: Demo"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("conmgr:"), std::string::npos) << run.output;
+    }
+    CapturedRun help = RunCaptured(L"Demo.exe", L"/?");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("/SCENARIO:"), std::string::npos) << help.output;
+}
+
 }  // namespace
