@@ -4,16 +4,53 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "ComSupport.h"
 #include "PropertyStore.h"
+#include "Rowset.h"
 #include "Session.h"
 
 namespace orvsql {
 
 namespace {
 
-// Commands run statements only; they return no rowset, so they hold no rowset properties.
+// The rows of a query, copied into a temporary table with the query's declared column
+// types, so that they are read through the same rowset as a table.
+HRESULT Materialize(sqlite3* db, sqlite3_stmt* query, std::wstring& table) {
+    static std::atomic<unsigned> s_next{0};
+    table = L"orvane_result_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++s_next);
+    std::string columns;
+    std::vector<std::wstring> names;
+    for (int i = 0; i < sqlite3_column_count(query); ++i) {
+        std::wstring name = FromUtf8(sqlite3_column_name(query, i));
+        // Queries may repeat a column name; a table may not.
+        for (const std::wstring& seen : names)
+            if (_wcsicmp(seen.c_str(), name.c_str()) == 0) name += L"_" + std::to_wstring(i + 1);
+        names.push_back(name);
+        const char* declared = sqlite3_column_decltype(query, i);
+        columns += (i ? ", " : "") + QuoteIdentifier(name) + " " + (declared ? declared : "");
+    }
+    const std::string quoted = "temp." + QuoteIdentifier(table);
+    std::string create = "CREATE TEMP TABLE " + QuoteIdentifier(table) + "(" + columns + ")";
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, create.c_str(), -1, &raw, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(raw);
+    sqlite3_finalize(raw);
+    if (rc != SQLITE_DONE) return HResultFromSqlite(rc, db);
+    std::string fill = "INSERT INTO " + quoted + " " + sqlite3_sql(query);
+    rc = sqlite3_prepare_v2(db, fill.c_str(), -1, &raw, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(raw);
+    sqlite3_finalize(raw);
+    if (rc != SQLITE_DONE) {
+        HRESULT hr = HResultFromSqlite(rc, db);
+        sqlite3_exec(db, ("DROP TABLE IF EXISTS " + quoted).c_str(), nullptr, nullptr, nullptr);
+        return hr;
+    }
+    return S_OK;
+}
+
+// Commands take no rowset properties: a query's rowset is read-only.
 class Command final : public ICommandText, public ICommandProperties {
 public:
     explicit Command(Session* session)
@@ -48,13 +85,19 @@ public:
         std::string sql = ToUtf8(m_text.c_str(), static_cast<int>(m_text.size()));
         const char* tail = sql.c_str();
         DBROWCOUNT affected = 0;
+        std::wstring result;
         while (*tail) {
             sqlite3_stmt* raw = nullptr;
             int rc = sqlite3_prepare_v2(db, tail, -1, &raw, &tail);
             if (rc != SQLITE_OK) return HResultFromSqlite(rc, db);
             if (!raw) continue;
             StatementOwner owner(raw);
-            if (wantsRowset && sqlite3_column_count(raw) > 0) return DB_E_NOTSUPPORTED;
+            if (wantsRowset && result.empty() && sqlite3_column_count(raw) > 0) {
+                HRESULT hr = Materialize(db, raw, result);
+                connection->Touch();
+                if (FAILED(hr)) return hr;
+                continue;
+            }
             while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
             }
             connection->Touch();
@@ -62,7 +105,8 @@ public:
             if (!sqlite3_stmt_readonly(raw)) affected += sqlite3_changes(db);
         }
         if (pcRowsAffected) *pcRowsAffected = affected;
-        return S_OK;
+        if (result.empty()) return S_OK;
+        return OpenTableRowset(m_session, result, 0, nullptr, riid, ppRowset, true);
     }
 
     HRESULT STDMETHODCALLTYPE GetDBSession(REFIID riid, IUnknown** ppSession) override {

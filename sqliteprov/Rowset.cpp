@@ -74,11 +74,11 @@ bool AnyRequiredFailed(ULONG cSets, const DBPROPSET* sets) {
 }  // namespace
 
 HRESULT OpenTableRowset(Session* session, const std::wstring& table, ULONG cPropertySets, DBPROPSET rgPropertySets[],
-                        REFIID riid, IUnknown** ppRowset) {
+                        REFIID riid, IUnknown** ppRowset, bool ownsTable) {
     TableSchema schema;
     HRESULT hr = LoadTableSchema(session->Database()->Db(), table, schema);
     if (FAILED(hr)) return hr;
-    Rowset* rowset = new (std::nothrow) Rowset(session, std::move(schema));
+    Rowset* rowset = new (std::nothrow) Rowset(session, std::move(schema), ownsTable);
     if (!rowset) return E_OUTOFMEMORY;
     HRESULT prepared = rowset->Prepare(cPropertySets, rgPropertySets);
     if (FAILED(prepared) || !ppRowset) {
@@ -90,11 +90,19 @@ HRESULT OpenTableRowset(Session* session, const std::wstring& table, ULONG cProp
     return FAILED(hr) ? hr : prepared;
 }
 
-Rowset::Rowset(Session* session, TableSchema schema)
+Rowset::Rowset(Session* session, TableSchema schema, bool ownsTable)
     : m_sessionRef(session->Identity()),
       m_connection(session->Database()),
       m_schema(std::move(schema)),
-      m_properties(kRowsetProperties, sizeof(kRowsetProperties) / sizeof(kRowsetProperties[0])) {}
+      m_properties(kRowsetProperties, sizeof(kRowsetProperties) / sizeof(kRowsetProperties[0])),
+      m_ownsTable(ownsTable) {}
+
+Rowset::~Rowset() {
+    if (!m_ownsTable) return;
+    Connection::Guard guard(*m_connection);
+    sqlite3_reset(m_cursor.Get());
+    m_connection->Exec(("DROP TABLE IF EXISTS temp." + m_schema.quotedName).c_str());
+}
 
 HRESULT Rowset::Prepare(ULONG cPropertySets, DBPROPSET rgPropertySets[]) {
     HRESULT propertiesResult = cPropertySets ? m_properties.Set(cPropertySets, rgPropertySets) : S_OK;

@@ -21,8 +21,9 @@ namespace orvsql {
 
 class Session;
 
+// With ownsTable the rowset drops the (temporary) table when it goes.
 HRESULT OpenTableRowset(Session* session, const std::wstring& table, ULONG cPropertySets, DBPROPSET rgPropertySets[],
-                        REFIID riid, IUnknown** ppRowset);
+                        REFIID riid, IUnknown** ppRowset, bool ownsTable = false);
 
 class Rowset final : public IRowsetScroll,
                      public IAccessor,
@@ -33,7 +34,7 @@ class Rowset final : public IRowsetScroll,
                      public IRowsetFind,
                      public IRowsetIdentity {
 public:
-    Rowset(Session* session, TableSchema schema);
+    Rowset(Session* session, TableSchema schema, bool ownsTable);
     HRESULT Prepare(ULONG cPropertySets, DBPROPSET rgPropertySets[]);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
@@ -123,7 +124,7 @@ public:
     HRESULT STDMETHODCALLTYPE IsSameRow(HROW hThisRow, HROW hThatRow) override;
 
 private:
-    ~Rowset() = default;
+    ~Rowset();
 
     // Where the next fetch starts: the rows with a rowid up to the gap lie behind.
     // Right after a restart, fetching backwards starts from the end instead.
@@ -145,7 +146,7 @@ private:
     HRESULT FetchForward(sqlite3_int64& gap, DBROWCOUNT count, std::vector<HROW>& rows);
     HRESULT FetchBackward(sqlite3_int64& gap, DBROWCOUNT count, std::vector<HROW>& rows);
     HRESULT Fetch(Position& position, DBROWOFFSET offset, DBROWCOUNT count, std::vector<HROW>& rows);
-    HRESULT HandOut(std::vector<HROW>& rows, HRESULT hr, DBROWCOUNT wanted, DBCOUNTITEM* pcRowsObtained,
+    HRESULT HandOut(std::vector<HROW>& rows, HRESULT hr, DBCOUNTITEM* pcRowsObtained,
                     HROW** prghRows);
     HRESULT CountRows(DBCOUNTITEM& count);
     HRESULT RowAtIndex(DBCOUNTITEM index, sqlite3_int64& rowid, bool& found);
@@ -177,13 +178,15 @@ private:
     ComPtr<IDataConvert> m_convert;
     bool m_convertTried = false;
 
+    bool m_ownsTable;
     Position m_position;
     // The walking statement and what it stands on.
     Statement m_cursor;
     bool m_cursorLive = false;
     sqlite3_int64 m_cursorRowid = 0;
     uint64_t m_cursorGeneration = 0;
-    // Buffers of the write path, kept between calls so that a write allocates nothing new.
+    // Buffers kept between calls, so that moving and writing allocate nothing new.
+    std::vector<HROW> m_fetched;
     std::vector<Cell> m_cells, m_cellsUsed;
     std::vector<StoredCell> m_scratch;
     std::vector<DBSTATUS> m_statuses;

@@ -53,22 +53,22 @@ HRESULT Rowset::CheckWritable(const Accessor& accessor, BYTE* pData, std::vector
 HRESULT Rowset::InsertNow(Accessor* accessor, const std::vector<const DBBINDING*>& bindings,
                           const std::vector<Cell>& cells, sqlite3_int64& rowid) {
     sqlite3* db = m_connection->Db();
-    std::string sql = "INSERT INTO " + m_schema.quotedName;
-    if (bindings.empty()) {
-        sql += " DEFAULT VALUES";
-    } else {
-        std::string names, marks;
-        for (size_t i = 0; i < bindings.size(); ++i) {
-            names += (i ? "," : "") + m_schema.columns[bindings[i]->iOrdinal - 1].quotedName;
-            marks += i ? ",?" : "?";
-        }
-        sql += " (" + names + ") VALUES (" + marks + ")";
-    }
     // The statement for an accessor's full column list is kept; others are made per call.
     bool full = accessor && bindings.size() == accessor->bindings.size();
     Statement oneShot;
     Statement& stmt = full ? accessor->insert : oneShot;
     if (!stmt) {
+        std::string sql = "INSERT INTO " + m_schema.quotedName;
+        if (bindings.empty()) {
+            sql += " DEFAULT VALUES";
+        } else {
+            std::string names, marks;
+            for (size_t i = 0; i < bindings.size(); ++i) {
+                names += (i ? "," : "") + m_schema.columns[bindings[i]->iOrdinal - 1].quotedName;
+                marks += i ? ",?" : "?";
+            }
+            sql += " (" + names + ") VALUES (" + marks + ")";
+        }
         int rc = stmt.Prepare(db, sql);
         if (rc != SQLITE_OK) return HResultFromSqlite(rc, db);
     }
@@ -265,7 +265,12 @@ HRESULT Rowset::Update(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUN
         if (statuses[i] != DBROWSTATUS_S_OK) ++failed;
     }
     HRESULT released = m_connection->Exec("RELEASE orvane_update");
-    if (FAILED(released)) return released;
+    if (FAILED(released)) {
+        // A commit that cannot happen must not stay open, or later changes would sit in it unsaved.
+        m_connection->Exec("ROLLBACK TO orvane_update; RELEASE orvane_update");
+        m_connection->Touch();
+        return released;
+    }
 
     if (pcRows && !rows.empty()) {
         TaskArray<HROW> outRows(rows.size());

@@ -107,7 +107,7 @@ HRESULT Rowset::Fetch(Position& position, DBROWOFFSET offset, DBROWCOUNT count, 
     return FetchBackward(position.gap, -count, rows);
 }
 
-HRESULT Rowset::HandOut(std::vector<HROW>& rows, HRESULT hr, DBROWCOUNT, DBCOUNTITEM* pcRowsObtained,
+HRESULT Rowset::HandOut(std::vector<HROW>& rows, HRESULT hr, DBCOUNTITEM* pcRowsObtained,
                         HROW** prghRows) {
     if (FAILED(hr)) {
         for (HROW row : rows) m_rows.Release(row, nullptr);
@@ -135,11 +135,9 @@ HRESULT Rowset::GetNextRows(HCHAPTER, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows,
     *pcRowsObtained = 0;
     if (cRows == 0) return S_OK;
     Connection::Guard guard(*m_connection);
-    // One row is the common case; its list lives on the stack's vector only once.
-    thread_local std::vector<HROW> rows;
-    rows.clear();
-    HRESULT hr = Fetch(m_position, lRowsOffset, cRows, rows);
-    return HandOut(rows, hr, cRows, pcRowsObtained, prghRows);
+    m_fetched.clear();
+    HRESULT hr = Fetch(m_position, lRowsOffset, cRows, m_fetched);
+    return HandOut(m_fetched, hr, pcRowsObtained, prghRows);
 }
 
 HRESULT Rowset::RestartPosition(HCHAPTER) {
@@ -257,7 +255,7 @@ HRESULT Rowset::GetRowsAt(HWATCHREGION, HCHAPTER, DBBKMARK cbBookmark, const BYT
     } else {
         hr = Fetch(start, lRowsOffset, cRows, rows);
     }
-    return HandOut(rows, hr, cRows, pcRowsObtained, prghRows);
+    return HandOut(rows, hr, pcRowsObtained, prghRows);
 }
 
 HRESULT Rowset::GetRowsByBookmark(HCHAPTER, DBCOUNTITEM cRows, const DBBKMARK rgcbBookmarks[],
@@ -373,7 +371,7 @@ HRESULT Rowset::GetRowsAtRatio(HWATCHREGION, HCHAPTER, DBCOUNTITEM ulNumerator, 
     start.gap = cRows > 0 ? rowid - 1 : rowid;
     std::vector<HROW> rows;
     hr = Fetch(start, 0, cRows, rows);
-    return HandOut(rows, hr, cRows, pcRowsObtained, prghRows);
+    return HandOut(rows, hr, pcRowsObtained, prghRows);
 }
 
 HRESULT Rowset::LoadStored(sqlite3_int64 rowid, sqlite3_stmt*& source) {

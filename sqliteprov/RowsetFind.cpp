@@ -179,7 +179,7 @@ HRESULT Rowset::FindNextRow(HCHAPTER, HACCESSOR hAccessor, void* pFindValue, DBC
     DBROWCOUNT more = (cRows > 0 ? cRows : -cRows) - 1;
     if (!rows.empty() && more > 0) hr = Fetch(position, 0, cRows > 0 ? more : -more, rows);
     m_position = position;
-    return HandOut(rows, hr, cRows, pcRowsObtained, prghRows);
+    return HandOut(rows, hr, pcRowsObtained, prghRows);
 }
 
 }  // namespace orvsql

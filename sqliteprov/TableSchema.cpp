@@ -11,7 +11,10 @@ namespace {
 // The table's own spelling of its name; the consumer's may differ in case.
 HRESULT FindTable(sqlite3* db, const std::wstring& name, std::wstring& storedName) {
     Statement find;
-    int rc = find.Prepare(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    // Temporary tables shadow those of the file, as they do in SQL.
+    int rc = find.Prepare(db,
+                          "SELECT name FROM sqlite_temp_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE "
+                          "UNION ALL SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
     if (rc != SQLITE_OK) return HResultFromSqlite(rc, db);
     std::string utf8 = ToUtf8(name.c_str(), static_cast<int>(name.size()));
     sqlite3_bind_text(find.Get(), 1, utf8.c_str(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);

@@ -85,6 +85,10 @@ TEST_F(ChangeMonitorTest, EachWrittenChangeGivesOneMessageWithTheNewState) {
         SCOPED_TRACE(c.what);
         const size_t before = window.Notices().size();
         ASSERT_EQ(RunWriter(c.operations), 0);
+        // Waited for first, so that the fence's change cannot join it in one reading.
+        if (c.messages) {
+            ASSERT_TRUE(window.WaitForNotices(before + c.messages));
+        }
         ASSERT_TRUE(Fence(window));
         const std::vector<Notice> notices = window.Notices();
         ASSERT_EQ(notices.size() - before, c.messages + 1);  // the fence's own message last
@@ -168,10 +172,18 @@ TEST_F(ChangeMonitorTest, HandlerThatCallsBackDoesNotDeadlock) {
     });
     ASSERT_TRUE(ConnectModel(L"W83"));
     ASSERT_TRUE(ConnectModel(L"N28"));
-    // Registered inside the first handler: it gets the change after that one.
-    ASSERT_TRUE(late.WaitForNotices(1));
-    EXPECT_EQ(late.Notices().back().carried.model, L"N28");
-    EXPECT_EQ(window.Notices().back().seen.model, L"N28");
+    // Registered inside the first handler: it gets the changes after that one.
+    auto lastModel = [](const NoticeWindow& w, const wchar_t* model) {
+        return testing_support::WaitUntil(
+            [&] {
+                std::vector<Notice> notices = w.Notices();
+                return !notices.empty() && notices.back().carried.model == model &&
+                       notices.back().seen.model == model;
+            },
+            10000);
+    };
+    EXPECT_TRUE(lastModel(late, L"N28"));
+    EXPECT_TRUE(lastModel(window, L"N28"));
 }
 
 TEST_F(ChangeMonitorTest, RegistrationsFromManyThreadsDuringChangesAreAllKept) {
@@ -185,9 +197,14 @@ TEST_F(ChangeMonitorTest, RegistrationsFromManyThreadsDuringChangesAreAllKept) {
     ASSERT_EQ(RunWriter(L"burst:50"), 0);
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(RegisteredWindows(), std::vector<HWND>(kThreads * kEach, window.Handle()));
-    const size_t before = window.Notices().size();
     WriteText(CurrentPhoneKey(), L"Device", L"after");
-    ASSERT_TRUE(window.WaitForNotices(before + kThreads * kEach));
+    auto afterCount = [&] {
+        size_t n = 0;
+        for (const Notice& notice : window.Notices()) n += notice.carried.device == L"after";
+        return n;
+    };
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return afterCount() >= kThreads * kEach; }, 20000));
+    EXPECT_EQ(afterCount(), static_cast<size_t>(kThreads * kEach));
 }
 
 }  // namespace

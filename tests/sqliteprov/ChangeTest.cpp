@@ -149,3 +149,52 @@ TEST_F(Change, BadStatusOnWriteChangesNothing) {
 
 }  // namespace
 }  // namespace sqliteprov_test
+
+namespace sqliteprov_test {
+namespace {
+
+// A record-shaped row written and read back: each of the four record types, nulls
+// among them, texts at their full width.
+TEST_F(Change, RecordTypesComeBackAsWritten) {
+    OpenWith(L"CREATE TABLE t(a INTEGER, b DATE, c DATE, d REAL, e VARCHAR(50), f VARCHAR(254));");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetChange, DBPROP_IRowsetIdentity}), S_OK);
+    ComPtr<IRowsetChange> change;
+    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetChange, reinterpret_cast<void**>(change.Put())), S_OK);
+    RowBuffer row({{DBTYPE_I4, 4, 1}, {DBTYPE_DATE, 8, 2}, {DBTYPE_DATE, 8, 3}, {DBTYPE_R8, 8, 4},
+                   {DBTYPE_WSTR, 102, 5}, {DBTYPE_WSTR, 510, 6}});
+    HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+    const std::wstring fifty(50, L'x'), wide(254, L'\u00e9');
+    row.Set<LONG>(0, -2147483647 - 1);
+    row.SetNull(1);
+    row.Set<double>(2, 45123.75);
+    row.Set<double>(3, 1.0 / 3.0);
+    row.SetText(4, fifty);
+    row.SetText(5, wide);
+    HROW inserted = DB_NULL_HROW;
+    ASSERT_EQ(change->InsertRow(DB_NULL_HCHAPTER, accessor, row.Data(), &inserted), S_OK);
+
+    RowBuffer back({{DBTYPE_I4, 4, 1}, {DBTYPE_DATE, 8, 2}, {DBTYPE_DATE, 8, 3}, {DBTYPE_R8, 8, 4},
+                    {DBTYPE_WSTR, 102, 5}, {DBTYPE_WSTR, 510, 6}});
+    HACCESSOR backAccessor = back.CreateAccessor(rowset.Get());
+    HROW fetched = NextRow(rowset.Get());
+    ASSERT_EQ(rowset->GetData(fetched, backAccessor, back.Data()), S_OK);
+    EXPECT_EQ(back.Value<LONG>(0), -2147483647 - 1);
+    EXPECT_EQ(back.Status(1), DBSTATUS_S_ISNULL);
+    EXPECT_EQ(back.Value<double>(2), 45123.75);
+    EXPECT_EQ(back.Value<double>(3), 1.0 / 3.0);
+    EXPECT_EQ(back.Text(4), fifty);
+    EXPECT_EQ(back.Status(4), DBSTATUS_S_OK);
+    EXPECT_EQ(back.Text(5), wide);
+    EXPECT_EQ(back.Length(5), 254 * sizeof(wchar_t));
+
+    // The handle from the insert and the fetched one name the same row.
+    ComPtr<IRowsetIdentity> identity;
+    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetIdentity, reinterpret_cast<void**>(identity.Put())), S_OK);
+    EXPECT_EQ(identity->IsSameRow(inserted, fetched), S_OK);
+    rowset->ReleaseRows(1, &inserted, nullptr, nullptr, nullptr);
+    rowset->ReleaseRows(1, &fetched, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace sqliteprov_test

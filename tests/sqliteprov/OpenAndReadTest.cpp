@@ -1,6 +1,8 @@
 // Opening the provider and reading rows through raw OLE DB calls.
 #include "ProviderFixture.h"
 
+#include <OrvaneSQLite/ProviderIds.h>
+
 namespace sqliteprov_test {
 namespace {
 
@@ -164,6 +166,106 @@ TEST_F(OpenAndRead, EndOfRowsetAfterTheLastRow) {
     EXPECT_EQ(rowset->GetNextRows(DB_NULL_HCHAPTER, 0, 3, &obtained, &p), DB_S_ENDOFROWSET);
     EXPECT_EQ(obtained, 2u);
     rowset->ReleaseRows(obtained, rows, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace sqliteprov_test
+
+namespace sqliteprov_test {
+namespace {
+
+// An outer object as the service components make one: it owns the provider's
+// inner identity and hands out the provider's interfaces through it.
+class Outer final : public IUnknown {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+        if (IsEqualIID(riid, IID_IUnknown)) {
+            *ppv = this;
+            AddRef();
+            return S_OK;
+        }
+        return m_inner->QueryInterface(riid, ppv);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_refs; }
+    ComPtr<IUnknown> m_inner;
+    ULONG m_refs = 1;
+};
+
+TEST_F(OpenAndRead, DataSourceWorksAggregated) {
+    OpenWith(L"CREATE TABLE t(n INTEGER);");
+    Outer outer;
+    ASSERT_EQ(CoCreateInstance(CLSID_OrvaneSQLite, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               reinterpret_cast<void**>(outer.m_inner.Put())),
+              S_OK);
+    IDBProperties* props = nullptr;
+    ASSERT_EQ(outer.QueryInterface(IID_IDBProperties, reinterpret_cast<void**>(&props)), S_OK);
+    // Interfaces of the inner object answer for the outer one.
+    IUnknown* identity = nullptr;
+    ASSERT_EQ(props->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+    EXPECT_EQ(identity, static_cast<IUnknown*>(&outer));
+    identity->Release();
+    props->Release();
+    EXPECT_EQ(outer.m_refs, 1u);
+    IDBInitialize* init = nullptr;
+    EXPECT_EQ(CoCreateInstance(CLSID_OrvaneSQLite, &outer, CLSCTX_INPROC_SERVER, IID_IDBInitialize,
+                               reinterpret_cast<void**>(&init)),
+              CLASS_E_NOAGGREGATION);
+    outer.m_inner.Reset();
+}
+
+}  // namespace
+}  // namespace sqliteprov_test
+
+namespace sqliteprov_test {
+namespace {
+
+// Runs a query through ICommandText and returns its rowset.
+ComPtr<IRowset> Query(IOpenRowset* session, const wchar_t* sql, HRESULT& hr) {
+    ComPtr<IDBCreateCommand> create;
+    ComPtr<ICommandText> command;
+    ComPtr<IRowset> rowset;
+    hr = session->QueryInterface(IID_IDBCreateCommand, reinterpret_cast<void**>(create.Put()));
+    if (SUCCEEDED(hr)) hr = create->CreateCommand(nullptr, IID_ICommandText, reinterpret_cast<IUnknown**>(command.Put()));
+    if (SUCCEEDED(hr)) hr = command->SetCommandText(DBGUID_DEFAULT, sql);
+    if (SUCCEEDED(hr))
+        hr = command->Execute(nullptr, IID_IRowset, nullptr, nullptr, reinterpret_cast<IUnknown**>(rowset.Put()));
+    return rowset;
+}
+
+TEST_F(OpenAndRead, QueryRowsetReadsTheRowsOnceAndLeavesNothingBehind) {
+    OpenWith(L"CREATE TABLE t(n INTEGER, s VARCHAR(10)); INSERT INTO t VALUES (1, 'one'), (2, 'two'), (3, NULL);");
+    HRESULT hr = E_FAIL;
+    ComPtr<IRowset> rowset = Query(m_session.Get(), L"SELECT n * 2, s, s FROM t WHERE n > 1 ORDER BY n DESC", hr);
+    ASSERT_EQ(hr, S_OK);
+    ComPtr<IRowsetChange> change;
+    EXPECT_EQ(rowset->QueryInterface(IID_IRowsetChange, reinterpret_cast<void**>(change.Put())), E_NOINTERFACE);
+    RowBuffer row({{DBTYPE_I4, 4, 1}, {DBTYPE_WSTR, 22, 2}, {DBTYPE_WSTR, 22, 3}});
+    HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+    std::vector<LONG> numbers;
+    std::vector<DBSTATUS> statuses;
+    for (HROW h; (h = NextRow(rowset.Get())) != DB_NULL_HROW;) {
+        ASSERT_EQ(rowset->GetData(h, accessor, row.Data()), S_OK);
+        numbers.push_back(row.Value<LONG>(0));
+        statuses.push_back(row.Status(1));
+        rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
+    }
+    EXPECT_EQ(numbers, (std::vector<LONG>{6, 4}));
+    EXPECT_EQ(statuses, (std::vector<DBSTATUS>{DBSTATUS_S_ISNULL, DBSTATUS_S_OK}));
+    rowset.Reset();
+
+    // The copy of the first query is gone; the second sees only its own.
+    ComPtr<IRowset> temps = Query(m_session.Get(), L"SELECT count(*) FROM sqlite_temp_schema", hr);
+    ASSERT_EQ(hr, S_OK);
+    RowBuffer count({{DBTYPE_I4, 4, 1}});
+    accessor = count.CreateAccessor(temps.Get());
+    HROW h = NextRow(temps.Get());
+    ASSERT_EQ(temps->GetData(h, accessor, count.Data()), S_OK);
+    EXPECT_EQ(count.Value<LONG>(0), 1);
+    temps->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
+
+    Query(m_session.Get(), L"SELECT * FROM missing", hr);
+    EXPECT_EQ(hr, DB_E_ERRORSINCOMMAND);
 }
 
 }  // namespace

@@ -114,6 +114,16 @@ TEST_F(SqliteCursor, MovesPastEitherEndLeaveNoCurrentRow) {
     EXPECT_EQ(table.m_nColumn1, 4);
 }
 
+TEST_F(SqliteCursor, OpeningAMissingTableFailsAndLeavesTheTableClosed) {
+    PimMdb::CGroup table;
+    for (const wchar_t* name : {L"missing", L"groups\" ; DROP TABLE groups; --", L"groups'"}) {
+        EXPECT_EQ(table.Open(m_session, name), DB_E_NOTABLE) << name;
+        EXPECT_EQ(table.m_spRowset.p, nullptr);
+        EXPECT_EQ(table.GetNumAccessors(), 0u);
+    }
+    EXPECT_EQ(Ids().size(), 5u);
+}
+
 TEST_F(SqliteCursor, CloseAndOpenAgainStartsOver) {
     PimMdb::CGroup table;
     ASSERT_EQ(table.Open(m_session, L"groups"), S_OK);
@@ -246,6 +256,21 @@ TEST_F(SqliteCursor, FindNextRowComparesTheColumnAsAsked) {
     EXPECT_EQ(table.FindNextRow(1, DBCOMPAREOPS_EQ, &missing, DBTYPE_I4, sizeof(missing), false, &first),
               DB_S_ENDOFROWSET);
     EXPECT_EQ(table.m_hRow, DB_NULL_HROW);
+}
+
+// Disabled while the provider compares each row's value cut to the width of the
+// find value's binding instead of the whole value.
+TEST_F(SqliteCursor, DISABLED_FindComparesRowValuesLongerThanTheSoughtOneWhole) {
+    RowsetProperties props;
+    props.Set(DBPROP_BOOKMARKS).Set(DBPROP_IRowsetFind).Set(DBPROP_IRowsetLocate);
+    PimMdb::CGroup table;
+    ASSERT_EQ(table.Open(m_session, L"groups", props.Sets(), props.Count()), S_OK);
+    const wchar_t prefix[] = L"g";
+    CBookmark<> first(DBBMK_FIRST);
+    ASSERT_EQ(table.FindNextRow(2, DBCOMPAREOPS_GT, prefix, DBTYPE_WSTR, 2, false, &first), S_OK);
+    EXPECT_EQ(table.m_nColumn1, 1);
+    ASSERT_EQ(table.FindNextRow(2, DBCOMPAREOPS_NE, prefix, DBTYPE_WSTR, 2), S_OK);
+    EXPECT_EQ(table.m_nColumn1, 2);
 }
 
 TEST_F(SqliteCursor, DeferredChangesWaitForUpdateAndUndoForgetsThem) {

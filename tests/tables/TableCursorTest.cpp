@@ -122,10 +122,16 @@ TEST_F(TableCursor, OpenZeroesTheValuesOnlyAndHasNoCurrentRow) {
     EXPECT_EQ(m_rowset->Counts().rowsFetched, 0);
 }
 
-TEST_F(TableCursor, BindWithoutRowsetFails) {
+TEST_F(TableCursor, BindWithoutRowsetFailsAndBindingAgainKeepsOneAccessor) {
     CGroup table;
     EXPECT_EQ(table.Bind(), E_FAIL);
     EXPECT_EQ(table.GetNumAccessors(), 0u);
+    ASSERT_EQ(table.Open(m_session, L"Groups"), S_OK);
+    ASSERT_EQ(table.Bind(), S_OK);
+    EXPECT_EQ(table.GetNumAccessors(), 1u);
+    EXPECT_EQ(m_rowset->OpenAccessors(), 1);
+    EXPECT_EQ(table.MoveNext(), S_OK);
+    EXPECT_EQ(table.m_nColumn1, 1);
 }
 
 TEST_F(TableCursor, MovesFillTheRecordAndStopAtEitherEnd) {

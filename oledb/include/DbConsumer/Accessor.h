@@ -100,7 +100,9 @@ inline HRESULT CreateRowAccessor(IUnknown* pUnk, DBCOUNTITEM cBindings, const DB
 template <class T>
 class CAccessor : public T, public CAccessorBase {
 public:
+    // Binding again first gives back the accessor of the previous binding.
     HRESULT BindColumns(IUnknown* pUnk) {
+        ReleaseAccessors(pUnk);
         DBCOUNTITEM cBindings = 0;
         const DBBINDING* pBindings = T::GetColumnBindings(&cBindings);
         m_pBuffer = reinterpret_cast<BYTE*>(static_cast<T*>(this));

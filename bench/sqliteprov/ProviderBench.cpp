@@ -1,0 +1,323 @@
+// Reading and inserting 100000 phonebook rows through the provider, each against the
+// same work done with raw SQLite calls in the same run. Prints times and ratios.
+#include <windows.h>
+#include <oledb.h>
+#include <transact.h>
+#include <sqlite3.h>
+
+#include <OrvaneSQLite/ProviderIds.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "ComSupport.h"
+
+using orvsql::ComPtr;
+
+namespace {
+
+const int kRows = 100000;
+
+// The phonebook record: two numbers and fifteen texts of the record's widths.
+struct ColumnDef {
+    DBTYPE type;
+    DBLENGTH width;  // C for texts
+};
+const ColumnDef kPhonebook[] = {
+    {DBTYPE_I4, 0},    {DBTYPE_I4, 0},    {DBTYPE_WSTR, 51},  {DBTYPE_WSTR, 51},  {DBTYPE_WSTR, 128}, {DBTYPE_WSTR, 128},
+    {DBTYPE_WSTR, 128}, {DBTYPE_WSTR, 128}, {DBTYPE_WSTR, 128}, {DBTYPE_WSTR, 256}, {DBTYPE_WSTR, 256}, {DBTYPE_WSTR, 256},
+    {DBTYPE_WSTR, 256}, {DBTYPE_WSTR, 256}, {DBTYPE_WSTR, 256}, {DBTYPE_WSTR, 256}, {DBTYPE_WSTR, 256},
+};
+const size_t kColumns = sizeof(kPhonebook) / sizeof(kPhonebook[0]);
+
+// A row buffer laid out like a record: value, length and status per column.
+struct Record {
+    std::vector<DBBINDING> bindings;
+    std::vector<BYTE> data;
+
+    Record() {
+        DBBYTEOFFSET at = 0;
+        for (size_t c = 0; c < kColumns; ++c) {
+            DBBINDING b{};
+            b.iOrdinal = c + 1;
+            b.wType = kPhonebook[c].type;
+            b.cbMaxLen = b.wType == DBTYPE_I4 ? 4 : 2 * kPhonebook[c].width;
+            b.dwPart = DBPART_VALUE | DBPART_LENGTH | DBPART_STATUS;
+            b.dwMemOwner = DBMEMOWNER_CLIENTOWNED;
+            b.obValue = at;
+            at += (b.cbMaxLen + 3) & ~3u;
+            b.obLength = at;
+            at += 4;
+            b.obStatus = at;
+            at += 4;
+            bindings.push_back(b);
+        }
+        data.assign(at, 0);
+    }
+    DBSTATUS& Status(size_t c) { return *reinterpret_cast<DBSTATUS*>(&data[bindings[c].obStatus]); }
+    DBLENGTH& Length(size_t c) { return *reinterpret_cast<DBLENGTH*>(&data[bindings[c].obLength]); }
+    BYTE* Value(size_t c) { return &data[bindings[c].obValue]; }
+
+    // Row i's values, the same for every contender.
+    void Fill(int i) {
+        for (size_t c = 0; c < kColumns; ++c) {
+            Status(c) = DBSTATUS_S_OK;
+            if (kPhonebook[c].type == DBTYPE_I4) {
+                *reinterpret_cast<LONG*>(Value(c)) = c == 0 ? i : i % 7;
+                Length(c) = 4;
+            } else {
+                int n = swprintf(reinterpret_cast<wchar_t*>(Value(c)), kPhonebook[c].width, L"c%u row %d text", static_cast<unsigned>(c), i);
+                Length(c) = static_cast<DBLENGTH>(n) * sizeof(wchar_t);
+            }
+        }
+    }
+};
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::string CreateTableSql() {
+    std::string sql = "CREATE TABLE phonebook(";
+    for (size_t c = 0; c < kColumns; ++c) {
+        if (c) sql += ", ";
+        sql += "c" + std::to_string(c + 1) +
+               (kPhonebook[c].type == DBTYPE_I4 ? " INTEGER" : " VARCHAR(" + std::to_string(kPhonebook[c].width - 1) + ")");
+    }
+    return sql + ")";
+}
+
+bool Check(bool ok, const char* what) {
+    if (!ok) fprintf(stderr, "failed: %s\n", what);
+    return ok;
+}
+
+// Raw SQLite: prepared inserts in one transaction.
+double RawInsert(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, CreateTableSql().c_str(), nullptr, nullptr, nullptr);
+    std::string sql = "INSERT INTO phonebook VALUES (?";
+    for (size_t c = 1; c < kColumns; ++c) sql += ",?";
+    sql += ")";
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
+    Record record;
+    double start = Now();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        record.Fill(i);
+        for (size_t c = 0; c < kColumns; ++c) {
+            if (kPhonebook[c].type == DBTYPE_I4)
+                sqlite3_bind_int(insert, static_cast<int>(c + 1), *reinterpret_cast<LONG*>(record.Value(c)));
+            else
+                sqlite3_bind_text16(insert, static_cast<int>(c + 1), record.Value(c), static_cast<int>(record.Length(c)), SQLITE_STATIC);
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    double elapsed = Now() - start;
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return elapsed;
+}
+
+// Raw SQLite: stepping a select and copying each column into the record.
+double RawRead(const std::string& path, long long& checksum) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM phonebook", -1, &select, nullptr);
+    Record record;
+    double start = Now();
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (size_t c = 0; c < kColumns; ++c) {
+            int col = static_cast<int>(c);
+            if (kPhonebook[c].type == DBTYPE_I4) {
+                *reinterpret_cast<LONG*>(record.Value(c)) = sqlite3_column_int(select, col);
+                record.Length(c) = 4;
+            } else {
+                const void* text = sqlite3_column_text16(select, col);
+                DBLENGTH bytes = static_cast<DBLENGTH>(sqlite3_column_bytes16(select, col));
+                DBLENGTH room = record.bindings[c].cbMaxLen - 2;
+                DBLENGTH copy = bytes < room ? bytes : room;
+                memcpy(record.Value(c), text, copy);
+                record.Value(c)[copy] = record.Value(c)[copy + 1] = 0;
+                record.Length(c) = bytes;
+            }
+            record.Status(c) = DBSTATUS_S_OK;
+        }
+        checksum += *reinterpret_cast<LONG*>(record.Value(0));
+    }
+    double elapsed = Now() - start;
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return elapsed;
+}
+
+struct Provider {
+    ComPtr<IDBInitialize> source;
+    ComPtr<IOpenRowset> session;
+
+    bool Open(const std::wstring& path) {
+        if (FAILED(CoCreateInstance(CLSID_OrvaneSQLite, nullptr, CLSCTX_INPROC_SERVER, IID_IDBInitialize,
+                                    reinterpret_cast<void**>(source.Put()))))
+            return false;
+        ComPtr<IDBProperties> props;
+        source->QueryInterface(IID_IDBProperties, reinterpret_cast<void**>(props.Put()));
+        DBPROP prop{};
+        prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
+        prop.vValue.vt = VT_BSTR;
+        prop.vValue.bstrVal = SysAllocString(path.c_str());
+        DBPROPSET set{&prop, 1, DBPROPSET_DBINIT};
+        HRESULT hr = props->SetProperties(1, &set);
+        VariantClear(&prop.vValue);
+        if (FAILED(hr) || FAILED(source->Initialize())) return false;
+        ComPtr<IDBCreateSession> create;
+        source->QueryInterface(IID_IDBCreateSession, reinterpret_cast<void**>(create.Put()));
+        return SUCCEEDED(create->CreateSession(nullptr, IID_IOpenRowset, reinterpret_cast<IUnknown**>(session.Put())));
+    }
+    bool Execute(const std::string& sql) {
+        ComPtr<IDBCreateCommand> create;
+        ComPtr<ICommandText> command;
+        session->QueryInterface(IID_IDBCreateCommand, reinterpret_cast<void**>(create.Put()));
+        create->CreateCommand(nullptr, IID_ICommandText, reinterpret_cast<IUnknown**>(command.Put()));
+        std::wstring wide(sql.begin(), sql.end());
+        command->SetCommandText(DBGUID_DEFAULT, wide.c_str());
+        return SUCCEEDED(command->Execute(nullptr, IID_NULL, nullptr, nullptr, nullptr));
+    }
+    ComPtr<IRowset> Table(bool change) {
+        DBID id{};
+        id.eKind = DBKIND_NAME;
+        id.uName.pwszName = const_cast<wchar_t*>(L"phonebook");
+        DBPROP prop{};
+        prop.dwPropertyID = DBPROP_IRowsetChange;
+        prop.vValue.vt = VT_BOOL;
+        prop.vValue.boolVal = VARIANT_TRUE;
+        DBPROPSET set{&prop, 1, DBPROPSET_ROWSET};
+        ComPtr<IRowset> rowset;
+        session->OpenRowset(nullptr, &id, nullptr, IID_IRowset, change ? 1 : 0, change ? &set : nullptr,
+                            reinterpret_cast<IUnknown**>(rowset.Put()));
+        return rowset;
+    }
+};
+
+HACCESSOR MakeAccessor(IRowset* rowset, Record& record) {
+    ComPtr<IAccessor> accessor;
+    rowset->QueryInterface(IID_IAccessor, reinterpret_cast<void**>(accessor.Put()));
+    HACCESSOR h = DB_NULL_HACCESSOR;
+    accessor->CreateAccessor(DBACCESSOR_ROWDATA, record.bindings.size(), record.bindings.data(), record.data.size(), &h, nullptr);
+    return h;
+}
+
+// The provider: InsertRow in one local transaction.
+double ProviderInsert(Provider& provider) {
+    if (!Check(provider.Execute(CreateTableSql()), "create table")) return 0;
+    ComPtr<IRowset> rowset = provider.Table(true);
+    ComPtr<IRowsetChange> change;
+    ComPtr<ITransactionLocal> transaction;
+    if (!Check(rowset && SUCCEEDED(rowset->QueryInterface(IID_IRowsetChange, reinterpret_cast<void**>(change.Put()))), "rowset"))
+        return 0;
+    provider.session->QueryInterface(IID_ITransactionLocal, reinterpret_cast<void**>(transaction.Put()));
+    Record record;
+    HACCESSOR accessor = MakeAccessor(rowset.Get(), record);
+    double start = Now();
+    transaction->StartTransaction(ISOLATIONLEVEL_READCOMMITTED, 0, nullptr, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        record.Fill(i);
+        if (FAILED(change->InsertRow(DB_NULL_HCHAPTER, accessor, record.data.data(), nullptr))) {
+            Check(false, "insert");
+            break;
+        }
+    }
+    transaction->Commit(FALSE, 0, 0);
+    return Now() - start;
+}
+
+// The provider: GetNextRows and GetData, one row at a time, as the consumer templates move.
+double ProviderRead(Provider& provider, long long& checksum, long& allocations) {
+    ComPtr<IRowset> rowset = provider.Table(false);
+    if (!Check(static_cast<bool>(rowset), "rowset")) return 0;
+    Record record;
+    HACCESSOR accessor = MakeAccessor(rowset.Get(), record);
+    HROW row = DB_NULL_HROW;
+    HROW* rows = &row;
+    DBCOUNTITEM obtained = 0;
+    long before = sqliteprov_bench::AllocationCount();
+    double start = Now();
+    while (rowset->GetNextRows(DB_NULL_HCHAPTER, 0, 1, &obtained, &rows) == S_OK && obtained == 1) {
+        rowset->GetData(row, accessor, record.data.data());
+        checksum += *reinterpret_cast<LONG*>(record.Value(0));
+        rowset->ReleaseRows(1, &row, nullptr, nullptr, nullptr);
+    }
+    double elapsed = Now() - start;
+    allocations = sqliteprov_bench::AllocationCount() - before;
+    return elapsed;
+}
+
+std::string Utf8(const std::wstring& w) {
+    std::string s(w.size() * 3 + 1, '\0');
+    s.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, &s[0], static_cast<int>(s.size()), nullptr, nullptr)) - 1);
+    return s;
+}
+
+}  // namespace
+
+int main() {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    HMODULE dll = LoadLibraryW(L"OrvaneSQLite.dll");
+    auto reg = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(reinterpret_cast<void*>(GetProcAddress(dll, "DllRegisterServer")));
+    if (!Check(reg && SUCCEEDED(reg()), "registration")) return 1;
+    bool counting = sqliteprov_bench::CountAllocationsOf(dll);
+
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring rawPath = std::wstring(temp) + L"sqliteprov-bench-raw.db";
+    std::wstring providerPath = std::wstring(temp) + L"sqliteprov-bench-provider.db";
+    DeleteFileW(rawPath.c_str());
+    DeleteFileW(providerPath.c_str());
+
+    double rawInsert = RawInsert(Utf8(rawPath));
+    Provider provider;
+    if (!Check(provider.Open(providerPath), "open provider")) return 1;
+    double providerInsert = ProviderInsert(provider);
+
+    // Reads: best of three each, alternating.
+    double rawRead = 1e9, providerRead = 1e9;
+    long long rawSum = 0, providerSum = 0;
+    long allocations = 0;
+    for (int round = 0; round < 3; ++round) {
+        rawSum = providerSum = 0;
+        double r = RawRead(Utf8(rawPath), rawSum);
+        double p = ProviderRead(provider, providerSum, allocations);
+        if (r < rawRead) rawRead = r;
+        if (p < providerRead) providerRead = p;
+    }
+    if (!Check(rawSum == providerSum && rawSum == static_cast<long long>(kRows) * (kRows - 1) / 2, "same rows read")) return 1;
+
+    printf("rows: %d, columns: %u\n", kRows, static_cast<unsigned>(kColumns));
+    printf("insert, one transaction: raw %.1f ms, provider %.1f ms, ratio %.2f\n", rawInsert * 1e3, providerInsert * 1e3,
+           providerInsert / rawInsert);
+    printf("read every row:          raw %.1f ms, provider %.1f ms, ratio %.2f\n", rawRead * 1e3, providerRead * 1e3,
+           providerRead / rawRead);
+    if (counting)
+        printf("heap allocations in the provider DLL while reading: %ld (%.4f per row)\n", allocations,
+               static_cast<double>(allocations) / kRows);
+    else
+        printf("heap allocations: not counted (no C runtime imports found)\n");
+
+    provider = Provider();
+    DeleteFileW(rawPath.c_str());
+    DeleteFileW(providerPath.c_str());
+    return 0;
+}
