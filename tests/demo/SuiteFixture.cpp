@@ -55,6 +55,11 @@ std::vector<std::wstring> Rows(const std::wstring& common, const suitedb::TableS
 
 SuiteFolder::SuiteFolder()
     : m_folder(L"Demo Suite"), m_key(L"ROVEZO_REGISTRY_KEY", testing_support::TestApp().RegistryKey()) {
+    {
+        // As the suite's set-up would: the agents find the provider registered.
+        Com com;
+        suitedb::EnsureProviderRegistered();
+    }
     const std::wstring util = Common() + L"\\Util", built = testing_support::TestFolder() + L"\\Suite\\Util";
     CreateDirectoryW(util.c_str(), nullptr);
     CopyDlls(built, util);
