@@ -69,6 +69,16 @@ struct DataSourceProperty {
     DataSourceProperty& operator=(const DataSourceProperty&) = delete;
 };
 
+struct LoadedModule {
+    HMODULE h;
+    explicit LoadedModule(HMODULE module) : h(module) {}
+    ~LoadedModule() {
+        if (h) FreeLibrary(h);
+    }
+    LoadedModule(const LoadedModule&) = delete;
+    LoadedModule& operator=(const LoadedModule&) = delete;
+};
+
 }  // namespace
 
 CString DatabaseFile(const CString& strCommonFolder, Database eDatabase) {
@@ -110,24 +120,21 @@ DBPROPSET* CSuiteDatabase::RowsetProperties() {
 }
 
 HRESULT EnsureProviderRegistered() {
-    IClassFactory* factory = nullptr;
+    CInterfacePtr<IClassFactory> factory;
     if (SUCCEEDED(CoGetClassObject(CLSID_OrvaneSQLite, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                                   reinterpret_cast<void**>(&factory)))) {
-        factory->Release();
+                                   reinterpret_cast<void**>(factory.ReleaseAndGetAddressOf()))))
         return S_OK;
-    }
     wchar_t path[MAX_PATH];
     DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return E_FAIL;
     CString dll(path, static_cast<int>(n));
     dll = dll.Left(dll.ReverseFind(L'\\') + 1) + L"OrvaneSQLite.dll";
-    HMODULE module = LoadLibraryW(dll);
-    if (!module) return HRESULT_FROM_WIN32(GetLastError());
+    LoadedModule module(LoadLibraryW(dll));
+    if (!module.h) return HRESULT_FROM_WIN32(GetLastError());
     typedef HRESULT(STDAPICALLTYPE * RegisterFn)();
-    RegisterFn regist = reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
-    HRESULT hr = regist ? regist() : E_NOINTERFACE;
-    FreeLibrary(module);
-    return hr;
+    RegisterFn registerServer =
+        reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(GetProcAddress(module.h, "DllRegisterServer")));
+    return registerServer ? registerServer() : E_NOINTERFACE;
 }
 
 }  // namespace suitedb

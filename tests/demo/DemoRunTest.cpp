@@ -5,7 +5,6 @@
 #include "CapturedRun.h"
 #include "SuiteFixture.h"
 #include "agent/AgentTestSupport.h"
-#include "simphone/TextFile.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +27,10 @@ class DemoRunTest : public ::testing::Test {
 protected:
     void TearDown() override { testing_support::TestApp().DeleteRegistryKeys(); }
 
-    CapturedRun ConMgr(const std::wstring& arguments) {
-        return RunCaptured(L"ConMgr.exe", L"\"/KEY:" + TestKey() + L"\" " + arguments);
-    }
-    // An agent program of the suite folder, started as the agent launcher starts it.
-    CapturedRun Agent(const wchar_t* name, const std::wstring& switches) {
-        const std::wstring path = m_suite.Agent(name);
-        return RunCapturedLine(path, path + L" " + switches);
-    }
+    CapturedRun ConMgr(const std::wstring& arguments) { return demo_testing::RunConMgr(arguments); }
+    CapturedRun Agent(const wchar_t* name, const std::wstring& switches) { return m_suite.RunAgent(name, switches); }
 
     demo_testing::SuiteFolder m_suite;
-    agent_testing::ScopedEnvironment m_key{L"ROVEZO_REGISTRY_KEY", TestKey()};
 };
 
 // Each text in the output, after the one before it.
@@ -55,6 +47,8 @@ TEST_F(DemoRunTest, TheBundledScenarioRunsEndToEnd) {
     CapturedRun run = RunCaptured(L"Demo.exe", L"\"/KEY:" + TestKey() + L"\"");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string util = Narrow(m_suite.Common()) + "\\Util\\";
+    // The change messages come in the scenario's order; an agent's run may take longer
+    // than the scenario's pause, so the loads have an order of their own.
     ExpectInOrder(run.output, {
         "OVWM_PHONE_DEVICE_CHANGED: wParam=0 (arrived), port 3, model \"N970\", SN \"356938035643809\"",
         "OVWM_CURRENT_PHONE_CHANGED: wParam=1 (online), model \"N970\", SN \"356938035643809\", device \"USB modem\", port 3",
@@ -62,6 +56,14 @@ TEST_F(DemoRunTest, TheBundledScenarioRunsEndToEnd) {
         "OrgUseEachIndex=yes",
         "SupportSetting=yes",
         "restrictions, phonebook ME",
+        "OVWM_PHONE_DEVICE_CHANGED: wParam=0 (arrived), port 5, model \"W83\"",
+        "OVWM_PHONE_DEVICE_CHANGED: wParam=-1 (went away), port 3, model \"N970\"",
+        "OVWM_CURRENT_PHONE_CHANGED: wParam=0 (offline)",
+        "OVWM_CURRENT_PHONE_CHANGED: wParam=1 (online), model \"W83\"",
+        "family: Trisk 3G; SupportOrganiser: schedule, anniversary, to-do, miscellaneous",
+        "the connection manager ended with exit code 0",
+    });
+    ExpectInOrder(run.output, {
         "agent command line: " + util + "PBLoadObex.exe /WND:",
         " /OP:Load /MEM:ALL",
         "OVWM_AGENT_PROGRESS: 3 of 3 records",
@@ -69,11 +71,6 @@ TEST_F(DemoRunTest, TheBundledScenarioRunsEndToEnd) {
         "agent command line: " + util + "OrgLoadObex.exe /WND:",
         "OVWM_AGENT_PROGRESS: 4 of 4 records",
         "load organiser: done",
-        "OVWM_PHONE_DEVICE_CHANGED: wParam=0 (arrived), port 5, model \"W83\"",
-        "OVWM_PHONE_DEVICE_CHANGED: wParam=-1 (went away), port 3, model \"N970\"",
-        "OVWM_CURRENT_PHONE_CHANGED: wParam=0 (offline)",
-        "OVWM_CURRENT_PHONE_CHANGED: wParam=1 (online), model \"W83\"",
-        "family: Trisk 3G; SupportOrganiser: schedule, anniversary, to-do, miscellaneous",
         "agent command line: " + util + "PBLoadN320.exe /WND:",
         "load phonebook: done",
         "agent command line: " + util + "OrgLoadN320.exe /WND:",
@@ -159,47 +156,27 @@ TEST_F(DemoRunTest, BadInputLeavesTheDatabasesAsTheyWere) {
     }
 }
 
-TEST_F(DemoRunTest, AgentOperationsChangeThePhoneAndThePc) {
-    const std::wstring phone = m_suite.CopyPhone(L"n970.phone");
-    ASSERT_EQ(ConMgr(L"connect model=N970 sn=1 port=3 \"phone=" + phone + L"\"").exitCode, 0);
+TEST_F(DemoRunTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
     const struct {
-        const wchar_t* agent;
-        const wchar_t* switches;
-        std::vector<std::wstring> phonebook;
-        const char* phoneFileHolds;  // a line the phone file holds afterwards, or null
-        const char* phoneFileLacks;  // a line it no longer holds, or null
-    } steps[] = {
-        {L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:SM", {L"SM 1|Mailbox|+49 171 3300||"}, nullptr, nullptr},
-        {L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL",
-         {L"ME 1|Anna Berg|+49 30 1234567|anna@example.org|Family", L"ME 2|Jonas Keller|+49 40 7654321|jonas.keller@example.com|Work",
-          L"SM 1|Mailbox|+49 171 3300||"},
-         nullptr, nullptr},
-        {L"PBMoveObex.exe", L"/WND:0 /OP:Move /MEM:SM",
-         {L"SM 2|Anna Berg|+49 30 1234567|anna@example.org|Family", L"SM 3|Jonas Keller|+49 40 7654321|jonas.keller@example.com|Work",
-          L"SM 1|Mailbox|+49 171 3300||"},
-         "contact|SM|2|Family|Anna Berg|", "contact|ME|"},
-        {L"PrivLockObex.exe", L"/WND:0 /OP:Lock /PWD:secret",
-         {L"SM 2|Anna Berg|+49 30 1234567|anna@example.org|Family", L"SM 3|Jonas Keller|+49 40 7654321|jonas.keller@example.com|Work",
-          L"SM 1|Mailbox|+49 171 3300||"},
-         "private|locked", "secret"},
-        {L"PBDeleteObex.exe", L"/WND:0 /OP:DeleteAll /TYPE:0", {}, "private|locked", "contact|"},
+        const wchar_t* arguments;
+        const char* message;
+    } cases[] = {
+        {L"/BOGUS", "unknown argument \"/BOGUS\""},
+        {L"/KEY:", "/KEY: needs a registry key name"},
+        {L"/KEY:\\Rooted", "/KEY: needs a registry key name"},
+        {L"/HOLD:soon", "/HOLD: needs a number of milliseconds"},
+        {L"/SCENARIO:", "/SCENARIO: needs a file"},
     };
-    for (const auto& s : steps) {
-        CapturedRun run = Agent(s.agent, s.switches);
-        ASSERT_EQ(run.exitCode, 0) << Narrow(s.switches) << "\n" << run.output;
-        EXPECT_EQ(demo_testing::PhonebookRows(m_suite.Common()), s.phonebook) << Narrow(s.switches);
-        std::vector<std::wstring> lines;
-        std::wstring error;
-        ASSERT_TRUE(simphone::ReadUtf8Lines(phone, lines, error));
-        std::string text;
-        for (const auto& l : lines) text += Narrow(l) + "\n";
-        if (s.phoneFileHolds) {
-            EXPECT_NE(text.find(s.phoneFileHolds), std::string::npos) << text;
-        }
-        if (s.phoneFileLacks) {
-            EXPECT_EQ(text.find(s.phoneFileLacks), std::string::npos) << text;
-        }
+    for (const auto& c : cases) {
+        CapturedRun run = RunCaptured(L"Demo.exe", c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Usage: Demo"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("conmgr:"), std::string::npos) << run.output;
     }
+    CapturedRun help = RunCaptured(L"Demo.exe", L"/?");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("/SCENARIO:"), std::string::npos) << help.output;
 }
 
 }  // namespace

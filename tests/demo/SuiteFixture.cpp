@@ -4,6 +4,7 @@
 #include "agents/work/SuiteDatabases.h"
 #include "core/Registry.h"
 #include "simphone/PhoneFile.h"
+#include "support/TestApp.h"
 #include "support/Wait.h"
 
 #include <ROVezo/Tables.h>
@@ -12,8 +13,10 @@ namespace demo_testing {
 
 namespace {
 
-const wchar_t* const kAgentsUsed[] = {L"PBLoadObex.exe", L"OrgLoadObex.exe", L"PBLoadN320.exe", L"OrgLoadN320.exe",
-                                      L"PBMoveObex.exe", L"PBDeleteObex.exe", L"PrivLockObex.exe"};
+const wchar_t* const kAgentsUsed[] = {
+    L"PBLoadObex.exe",  L"OrgLoadObex.exe", L"PBLoadN320.exe",  L"OrgLoadN320.exe",   L"PBMoveObex.exe",
+    L"PBDeleteObex.exe", L"PrivLockObex.exe", L"PBWriteObex.exe", L"OrgDeleteObex.exe", L"SmsLoadObex.exe",
+    L"SetReadObex.exe", L"SmsSendObex.exe", L"MmsLoadObex.exe", L"ProfileLoadObex.exe"};
 
 void CopyDlls(const std::wstring& from, const std::wstring& to) {
     WIN32_FIND_DATAW data;
@@ -50,7 +53,13 @@ std::vector<std::wstring> Rows(const std::wstring& common, const suitedb::TableS
 
 }  // namespace
 
-SuiteFolder::SuiteFolder() : m_folder(L"Demo Suite") {
+SuiteFolder::SuiteFolder()
+    : m_folder(L"Demo Suite"), m_key(L"ROVEZO_REGISTRY_KEY", testing_support::TestApp().RegistryKey()) {
+    {
+        // As the suite's set-up would: the agents find the provider registered.
+        Com com;
+        suitedb::EnsureProviderRegistered();
+    }
     const std::wstring util = Common() + L"\\Util", built = testing_support::TestFolder() + L"\\Suite\\Util";
     CreateDirectoryW(util.c_str(), nullptr);
     CopyDlls(built, util);
@@ -68,6 +77,15 @@ std::wstring SuiteFolder::CopyPhone(const wchar_t* name) const {
     std::wstring copy = Common() + L"\\" + name;
     CopyFileW(DemoDataFile(name).c_str(), copy.c_str(), FALSE);
     return copy;
+}
+
+CapturedRun SuiteFolder::RunAgent(const wchar_t* name, const std::wstring& switches) const {
+    const std::wstring path = Agent(name);
+    return RunCapturedLine(path, path + L" " + switches);
+}
+
+CapturedRun RunConMgr(const std::wstring& arguments) {
+    return RunCaptured(L"ConMgr.exe", L"\"/KEY:" + std::wstring(testing_support::TestApp().RegistryKey()) + L"\" " + arguments);
 }
 
 std::vector<std::wstring> PhonebookRows(const std::wstring& common) {

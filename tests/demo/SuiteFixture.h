@@ -3,6 +3,7 @@
 // databases hold, read through the table classes.
 #pragma once
 
+#include "CapturedRun.h"
 #include "agent/AgentTestSupport.h"
 
 #include <string>
@@ -21,10 +22,17 @@ public:
     std::wstring Agent(const wchar_t* name) const { return Common() + L"\\Util\\" + name; }
     // A copy of a bundled phone file in the folder, which the test may damage.
     std::wstring CopyPhone(const wchar_t* name) const;
+    // An agent program of the folder, started as the agent launcher starts it, with the
+    // test's registry key in its environment.
+    CapturedRun RunAgent(const wchar_t* name, const std::wstring& switches) const;
 
 private:
     agent_testing::ScratchFolder m_folder;
+    agent_testing::ScopedEnvironment m_key;
 };
+
+// The connection manager on the test's registry key.
+CapturedRun RunConMgr(const std::wstring& arguments);
 
 // One line per row, "ME 1|Anna Berg|+49 30 1234567|anna@example.org|Family" and so on;
 // a line "error 0x..." when the table cannot be read.
