@@ -71,6 +71,17 @@ TEST_F(Change, DeferredChangesWaitForUpdateAndUndoDropsThem) {
     ASSERT_EQ(update->GetRowStatus(DB_NULL_HCHAPTER, 2, both, status), S_OK);
     EXPECT_EQ(status[0], DBPENDINGSTATUS_CHANGED);
     EXPECT_EQ(status[1], DBPENDINGSTATUS_NEW);
+    DBCOUNTITEM pendingCount = 0;
+    HROW* pendingRows = nullptr;
+    DBPENDINGSTATUS* pendingStatus = nullptr;
+    ASSERT_EQ(update->GetPendingRows(DB_NULL_HCHAPTER, DBPENDINGSTATUS_NEW, &pendingCount, &pendingRows, &pendingStatus), S_OK);
+    ASSERT_EQ(pendingCount, 1u);
+    EXPECT_EQ(pendingRows[0], added);
+    EXPECT_EQ(pendingStatus[0], DBPENDINGSTATUS_NEW);
+    rowset->ReleaseRows(pendingCount, pendingRows, nullptr, nullptr, nullptr);
+    CoTaskMemFree(pendingRows);
+    CoTaskMemFree(pendingStatus);
+    EXPECT_EQ(update->GetPendingRows(DB_NULL_HCHAPTER, DBPENDINGSTATUS_DELETED, &pendingCount, nullptr, nullptr), S_FALSE);
     // The pending value is what the row reads; the original is still stored.
     ASSERT_EQ(rowset->GetData(first, accessor, row.Data()), S_OK);
     EXPECT_EQ(row.Value<LONG>(0), 100);
