@@ -78,7 +78,7 @@ HRESULT RunKind(DataKind kind, const agentline::AgentRequest& request, WorkConte
 // The tables each data kind works on; every one lies in the database of its first.
 const struct {
     DataKind kind;
-    const suitedb::TableSpec* tables[2];
+    const suitedb::TableDefinition* tables[2];
 } kKindTables[] = {
     {DataKind::Phonebook, {&suitedb::kPhonebookTable, &suitedb::kGroupTable}},
     {DataKind::Organiser, {&suitedb::kOrganiserTable, nullptr}},
@@ -147,7 +147,7 @@ private:
         if (FAILED(com.hr)) return Fail(kAgentFailed, L"COM cannot be started");
         const CString common = GetCommonPath();
         CreateDirectoryW(common + L"\\Data", nullptr);
-        const suitedb::TableSpec* const* tables = nullptr;
+        const suitedb::TableDefinition* const* tables = nullptr;
         for (const auto& row : kKindTables)
             if (row.kind == stem.kind) tables = row.tables;
         if (!tables) return Fail(kAgentNotSupported, L"this program has no tables");
@@ -156,8 +156,8 @@ private:
         HRESULT hr = db.Open(file);
         if (FAILED(hr)) return Fail(kAgentFailed, L"cannot open the database " + std::wstring(file) + HrText(hr));
         for (int i = 0; i < 2; ++i)
-            if (const suitedb::TableSpec* spec = tables[i]; spec && FAILED(hr = db.EnsureTable(*spec)))
-                return Fail(kAgentFailed, std::wstring(L"cannot create the table ") + spec->name + HrText(hr));
+            if (const suitedb::TableDefinition* definition = tables[i]; definition && FAILED(hr = db.EnsureTable(*definition)))
+                return Fail(kAgentFailed, std::wstring(L"cannot create the table ") + definition->name + HrText(hr));
 
         // All rows change together or not at all.
         const bool transaction = SUCCEEDED(db.m_session.StartTransaction());
