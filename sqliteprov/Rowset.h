@@ -139,10 +139,12 @@ private:
     DBTYPE ColumnTypeOf(DBORDINAL ordinal) const;
     IDataConvert* Converter();
 
-    // Position helpers; false when the rows run out (or on an error, stored in m_error).
+    // Position helpers. Skipping moves the gap past `count` rows: S_FALSE when the rows
+    // run out first.
     HRESULT Step(sqlite3_stmt* stmt, bool& row);
-    bool SkipForward(sqlite3_int64& gap, DBROWOFFSET count);
-    bool SkipBackward(sqlite3_int64& gap, DBROWOFFSET count);
+    HRESULT Skip(sqlite3_stmt* stmt, sqlite3_int64& gap, DBROWOFFSET count, sqlite3_int64 adjust);
+    HRESULT SkipForward(sqlite3_int64& gap, DBROWOFFSET count);
+    HRESULT SkipBackward(sqlite3_int64& gap, DBROWOFFSET count);
     HRESULT FetchForward(sqlite3_int64& gap, DBROWCOUNT count, std::vector<HROW>& rows);
     HRESULT FetchBackward(sqlite3_int64& gap, DBROWCOUNT count, std::vector<HROW>& rows);
     HRESULT Fetch(Position& position, DBROWOFFSET offset, DBROWCOUNT count, std::vector<HROW>& rows);

@@ -20,27 +20,21 @@ HRESULT Rowset::Step(sqlite3_stmt* stmt, bool& row) {
     return HResultFromSqlite(rc, m_connection->Db());
 }
 
-bool Rowset::SkipForward(sqlite3_int64& gap, DBROWOFFSET count) {
-    sqlite3_stmt* s = m_skipForward.Get();
+HRESULT Rowset::Skip(sqlite3_stmt* s, sqlite3_int64& gap, DBROWOFFSET count, sqlite3_int64 adjust) {
     StatementUse use(s);
     sqlite3_bind_int64(s, 1, gap);
     sqlite3_bind_int64(s, 2, count - 1);
     bool row = false;
-    if (FAILED(Step(s, row)) || !row) return false;
-    gap = sqlite3_column_int64(s, 0);
-    return true;
+    HRESULT hr = Step(s, row);
+    if (FAILED(hr)) return hr;
+    if (!row) return S_FALSE;
+    gap = sqlite3_column_int64(s, 0) + adjust;
+    return S_OK;
 }
 
-bool Rowset::SkipBackward(sqlite3_int64& gap, DBROWOFFSET count) {
-    sqlite3_stmt* s = m_skipBackward.Get();
-    StatementUse use(s);
-    sqlite3_bind_int64(s, 1, gap);
-    sqlite3_bind_int64(s, 2, count - 1);
-    bool row = false;
-    if (FAILED(Step(s, row)) || !row) return false;
-    gap = sqlite3_column_int64(s, 0) - 1;
-    return true;
-}
+HRESULT Rowset::SkipForward(sqlite3_int64& gap, DBROWOFFSET count) { return Skip(m_skipForward.Get(), gap, count, 0); }
+
+HRESULT Rowset::SkipBackward(sqlite3_int64& gap, DBROWOFFSET count) { return Skip(m_skipBackward.Get(), gap, count, -1); }
 
 bool Rowset::CursorOn(sqlite3_int64 rowid) const {
     return m_cursorLive && m_cursorRowid == rowid && m_cursorGeneration == m_connection->Generation();
@@ -95,13 +89,13 @@ HRESULT Rowset::Fetch(Position& position, DBROWOFFSET offset, DBROWCOUNT count, 
     // From a restart, going backwards starts at the end.
     if (position.restarted && (offset < 0 || (offset == 0 && count < 0))) position.gap = kAfterAll;
     position.restarted = false;
-    if (offset > 0 && !SkipForward(position.gap, offset)) {
-        position.gap = kAfterAll;
-        return DB_S_ENDOFROWSET;
-    }
-    if (offset < 0 && !SkipBackward(position.gap, -offset)) {
-        position.gap = kBeforeAll;
-        return DB_S_ENDOFROWSET;
+    if (offset != 0) {
+        HRESULT hr = offset > 0 ? SkipForward(position.gap, offset) : SkipBackward(position.gap, -offset);
+        if (FAILED(hr)) return hr;
+        if (hr == S_FALSE) {
+            position.gap = offset > 0 ? kAfterAll : kBeforeAll;
+            return DB_S_ENDOFROWSET;
+        }
     }
     if (count > 0) return FetchForward(position.gap, count, rows);
     return FetchBackward(position.gap, -count, rows);
@@ -198,7 +192,9 @@ HRESULT Rowset::GapBeforeBookmark(DBBKMARK cb, const BYTE* p, sqlite3_int64& gap
     case Bookmark::First: gap = kBeforeAll; return S_OK;
     case Bookmark::Last: {
         sqlite3_int64 last = kAfterAll;
-        gap = SkipBackward(last, 1) ? last : kBeforeAll;
+        HRESULT hr = SkipBackward(last, 1);
+        if (FAILED(hr)) return hr;
+        gap = hr == S_OK ? last : kBeforeAll;
         return S_OK;
     }
     case Bookmark::Row: {
@@ -246,10 +242,12 @@ HRESULT Rowset::GetRowsAt(HWATCHREGION, HCHAPTER, DBBKMARK cbBookmark, const BYT
     start.restarted = false;
     std::vector<HROW> rows;
     if (cRows < 0) {
+        // Backwards the fetch includes its starting row: find that row first.
         sqlite3_int64 first = gap;
-        if (lRowsOffset >= 0 ? !SkipForward(first, lRowsOffset + 1) : !SkipBackward(first, -lRowsOffset) ||
-                                                                          !SkipForward(first, 1))
-            return DB_S_ENDOFROWSET;
+        hr = lRowsOffset >= 0 ? SkipForward(first, lRowsOffset + 1) : SkipBackward(first, -lRowsOffset);
+        if (hr == S_OK && lRowsOffset < 0) hr = SkipForward(first, 1);
+        if (FAILED(hr)) return hr;
+        if (hr == S_FALSE) return DB_S_ENDOFROWSET;
         start.gap = first;
         hr = Fetch(start, 0, cRows, rows);
     } else {

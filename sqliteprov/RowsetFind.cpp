@@ -163,6 +163,11 @@ HRESULT Rowset::FindNextRow(HCHAPTER, HACCESSOR hAccessor, void* pFindValue, DBC
         if (one.empty()) break;
         RowSlot* slot = m_rows.Find(one[0]);
         hr = FillRow(*slot, probeAccessor, buffer.data(), false);
+        // A value that does not convert is no match; a failing file is an error.
+        if (FAILED(hr) && hr != DB_E_ERRORSOCCURRED) {
+            m_rows.Release(one[0], nullptr);
+            return hr;
+        }
         DBSTATUS status = *reinterpret_cast<DBSTATUS*>(buffer.data() + probe.obStatus);
         DBLENGTH length = *reinterpret_cast<DBLENGTH*>(buffer.data() + probe.obLength);
         bool match = SUCCEEDED(hr) && hr != DB_S_ERRORSOCCURRED &&

@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "ColumnTypes.h"
+#include "DateText.h"
 
 namespace orvsql {
 
@@ -54,11 +56,24 @@ DBSTATUS Convert(DBTYPE srcType, const void* src, DBLENGTH srcBytes, const DBBIN
     if (!convert) return DBSTATUS_E_CANTCONVERTVALUE;
     DBLENGTH dstLength = 0;
     DBSTATUS status = DBSTATUS_S_OK;
-    // The conversion library writes whole values only; status and length come back here.
+    if (!(b.dwPart & DBPART_VALUE) && FixedSizeOf(b.wType) == 0) {
+        // Only the length is bound. The platform's library gives an upper bound for the
+        // size, so the value is converted into a scratch buffer of that size to measure it.
+        DBLENGTH srcLength = srcBytes, bound = 0;
+        if (FAILED(convert->GetConversionSize(srcType, b.wType, &srcLength, &bound, const_cast<void*>(src))))
+            return DBSTATUS_E_CANTCONVERTVALUE;
+        std::vector<BYTE> measure(bound + sizeof(wchar_t));
+        HRESULT hr = convert->DataConvert(srcType, b.wType, srcBytes, &dstLength, const_cast<void*>(src), measure.data(),
+                                          measure.size(), DBSTATUS_S_OK, &status, b.bPrecision, b.bScale,
+                                          DBDATACONVERT_DEFAULT);
+        if (FAILED(hr)) return DBSTATUS_E_CANTCONVERTVALUE;
+        SetLength(b, pData, dstLength);
+        return DBSTATUS_S_OK;
+    }
+    // A fixed-size value is converted into scratch when the consumer binds no value part.
     BYTE scratch[64];
-    bool fixed = FixedSizeOf(b.wType) != 0;
-    void* dst = (b.dwPart & DBPART_VALUE) ? pData + b.obValue : (fixed ? scratch : nullptr);
-    DBLENGTH dstMax = (b.dwPart & DBPART_VALUE) ? b.cbMaxLen : (fixed ? sizeof(scratch) : 0);
+    void* dst = (b.dwPart & DBPART_VALUE) ? pData + b.obValue : scratch;
+    DBLENGTH dstMax = (b.dwPart & DBPART_VALUE) ? b.cbMaxLen : sizeof(scratch);
     HRESULT hr = convert->DataConvert(srcType, b.wType, srcBytes, &dstLength, const_cast<void*>(src), dst, dstMax,
                                       DBSTATUS_S_OK, &status, b.bPrecision, b.bScale, DBDATACONVERT_DEFAULT);
     if (FAILED(hr)) {
@@ -170,6 +185,15 @@ DBSTATUS ReadCell(const Cell& cell, DBTYPE columnType, const DBBINDING& b, BYTE*
         break;
     case DBTYPE_R8:
     case DBTYPE_DATE:
+        if (b.wType == DBTYPE_DATE && cell.kind == SQLITE_TEXT) {
+            double d = 0.0;
+            if (ParseDateText(static_cast<const wchar_t*>(cell.data), cell.bytes / sizeof(wchar_t), d)) {
+                if (value) memcpy(pData + b.obValue, &d, sizeof(d));
+                SetLength(b, pData, sizeof(d));
+                return DBSTATUS_S_OK;
+            }
+            break;
+        }
         if (cell.kind == SQLITE_FLOAT || cell.kind == SQLITE_INTEGER) {
             double d = cell.kind == SQLITE_FLOAT ? cell.real : static_cast<double>(cell.integer);
             if (value) memcpy(pData + b.obValue, &d, sizeof(d));

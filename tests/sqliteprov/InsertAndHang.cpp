@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ComSupport.h"
+#include "core/Handle.h"
 
 using orvsql::ComPtr;
 
@@ -34,9 +35,9 @@ int wmain(int argc, wchar_t** argv) {
     commands->CreateCommand(nullptr, IID_ICommandText, reinterpret_cast<IUnknown**>(command.Put()));
     command->SetCommandText(DBGUID_DEFAULT, L"INSERT INTO t VALUES (4711)");
     if (FAILED(command->Execute(nullptr, IID_NULL, nullptr, nullptr, nullptr))) return 5;
-    HANDLE reported = OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[2]);
+    rovezo::UniqueHandle reported(OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[2]));
     if (!reported) return 6;
-    SetEvent(reported);
+    SetEvent(reported.Get());
     Sleep(INFINITE);
     return 0;
 }

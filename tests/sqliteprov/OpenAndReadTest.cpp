@@ -116,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{L"TEXT", L"'abc'", DBTYPE_I4, DBSTATUS_E_CANTCONVERTVALUE, 0, nullptr},
                       ConversionCase{L"DATE", L"0.0", DBTYPE_DATE, DBSTATUS_S_OK, 0.0, nullptr},
                       ConversionCase{L"DATETIME", L"1.5", DBTYPE_DATE, DBSTATUS_S_OK, 1.5, nullptr},
+                      ConversionCase{L"DATE", L"'1899-12-31 12:00:00'", DBTYPE_DATE, DBSTATUS_S_OK, 1.5, nullptr},
+                      ConversionCase{L"DATE", L"'1899-12-30'", DBTYPE_DATE, DBSTATUS_S_OK, 0.0, nullptr},
+                      ConversionCase{L"DATE", L"'2024-02-29T06:00'", DBTYPE_DATE, DBSTATUS_S_OK, 45351.25, nullptr},
+                      ConversionCase{L"DATE", L"'not a date'", DBTYPE_DATE, DBSTATUS_E_CANTCONVERTVALUE, 0, nullptr},
                       ConversionCase{L"REAL", L"0.1", DBTYPE_R8, DBSTATUS_S_OK, 0.1, nullptr},
                       ConversionCase{L"DOUBLE", L"3", DBTYPE_R8, DBSTATUS_S_OK, 3.0, nullptr},
                       ConversionCase{L"VARCHAR(20)", L"'x'", DBTYPE_WSTR, DBSTATUS_S_OK, 0, L"x"}));
@@ -198,18 +202,18 @@ TEST_F(OpenAndRead, DataSourceWorksAggregated) {
     ASSERT_EQ(CoCreateInstance(CLSID_OrvaneSQLite, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                reinterpret_cast<void**>(outer.m_inner.Put())),
               S_OK);
-    IDBProperties* props = nullptr;
-    ASSERT_EQ(outer.QueryInterface(IID_IDBProperties, reinterpret_cast<void**>(&props)), S_OK);
-    // Interfaces of the inner object answer for the outer one.
-    IUnknown* identity = nullptr;
-    ASSERT_EQ(props->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
-    EXPECT_EQ(identity, static_cast<IUnknown*>(&outer));
-    identity->Release();
-    props->Release();
+    {
+        ComPtr<IDBProperties> props;
+        ASSERT_EQ(outer.QueryInterface(IID_IDBProperties, reinterpret_cast<void**>(props.Put())), S_OK);
+        // Interfaces of the inner object answer for the outer one.
+        ComPtr<IUnknown> identity;
+        ASSERT_EQ(props->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.Put())), S_OK);
+        EXPECT_EQ(identity.Get(), static_cast<IUnknown*>(&outer));
+    }
     EXPECT_EQ(outer.m_refs, 1u);
-    IDBInitialize* init = nullptr;
+    ComPtr<IDBInitialize> init;
     EXPECT_EQ(CoCreateInstance(CLSID_OrvaneSQLite, &outer, CLSCTX_INPROC_SERVER, IID_IDBInitialize,
-                               reinterpret_cast<void**>(&init)),
+                               reinterpret_cast<void**>(init.Put())),
               CLASS_E_NOAGGREGATION);
     outer.m_inner.Reset();
 }
@@ -266,6 +270,72 @@ TEST_F(OpenAndRead, QueryRowsetReadsTheRowsOnceAndLeavesNothingBehind) {
 
     Query(m_session.Get(), L"SELECT * FROM missing", hr);
     EXPECT_EQ(hr, DB_E_ERRORSINCOMMAND);
+}
+
+}  // namespace
+}  // namespace sqliteprov_test
+
+namespace sqliteprov_test {
+namespace {
+
+TEST_F(OpenAndRead, BindingsFillOnlyTheirOwnParts) {
+    OpenWith(L"CREATE TABLE t(n INTEGER, s TEXT, m TEXT); INSERT INTO t VALUES (12345, 'abcd', NULL);");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset), S_OK);
+    RowBuffer row({{DBTYPE_WSTR, 64, 1}, {DBTYPE_WSTR, 64, 2}, {DBTYPE_I4, 4, 3}});
+    row.SetParts(0, DBPART_LENGTH);  // a converted value, its length only
+    row.SetParts(1, DBPART_LENGTH | DBPART_STATUS);
+    row.SetParts(2, DBPART_STATUS);
+    memset(row.Data(), 0x5A, row.Size());
+    HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+    HROW h = NextRow(rowset.Get());
+    ASSERT_EQ(rowset->GetData(h, accessor, row.Data()), S_OK);
+    EXPECT_EQ(row.Length(0), 5 * sizeof(wchar_t));
+    EXPECT_EQ(row.Length(1), 4 * sizeof(wchar_t));
+    EXPECT_EQ(row.Status(1), DBSTATUS_S_OK);
+    EXPECT_EQ(row.Status(2), DBSTATUS_S_ISNULL);
+    // Parts that are not bound keep what the consumer had there.
+    EXPECT_EQ(row.Value<BYTE>(0), 0x5A);
+    EXPECT_EQ(row.Value<BYTE>(1), 0x5A);
+    rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace sqliteprov_test
+
+namespace sqliteprov_test {
+namespace {
+
+TEST_F(OpenAndRead, DataSourceReportsItselfAndGuardsItsOpenFile) {
+    OpenWith(L"");
+    ComPtr<IDBProperties> props;
+    ASSERT_EQ(m_source->QueryInterface(IID_IDBProperties, reinterpret_cast<void**>(props.Put())), S_OK);
+    DBPROPID ids[] = {DBPROP_DBMSNAME, DBPROP_DATASOURCENAME, DBPROP_DATASOURCEREADONLY};
+    DBPROPIDSET idSet{ids, 3, DBPROPSET_DATASOURCEINFO};
+    ULONG count = 0;
+    DBPROPSET* sets = nullptr;
+    ASSERT_EQ(props->GetProperties(1, &idSet, &count, &sets), S_OK);
+    ASSERT_EQ(count, 1u);
+    ASSERT_EQ(sets[0].cProperties, 3u);
+    EXPECT_STREQ(sets[0].rgProperties[0].vValue.bstrVal, L"SQLite");
+    EXPECT_STREQ(sets[0].rgProperties[1].vValue.bstrVal, m_path.c_str());
+    EXPECT_EQ(sets[0].rgProperties[2].vValue.boolVal, VARIANT_FALSE);
+    for (ULONG i = 0; i < sets[0].cProperties; ++i) VariantClear(&sets[0].rgProperties[i].vValue);
+    CoTaskMemFree(sets[0].rgProperties);
+    CoTaskMemFree(sets);
+
+    // The open file's name cannot change under it, nor can it close under a session.
+    DBPROP prop{};
+    prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
+    prop.vValue.vt = VT_BSTR;
+    prop.vValue.bstrVal = SysAllocString(L"other.db");
+    DBPROPSET set{&prop, 1, DBPROPSET_DBINIT};
+    EXPECT_EQ(props->SetProperties(1, &set), DB_E_ERRORSOCCURRED);
+    EXPECT_EQ(prop.dwStatus, DBPROPSTATUS_NOTSETTABLE);
+    VariantClear(&prop.vValue);
+    EXPECT_EQ(m_source->Uninitialize(), DB_E_OBJECTOPEN);
+    m_session.Reset();
+    EXPECT_EQ(m_source->Uninitialize(), S_OK);
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ public:
         Length(i) = sizeof(T);
     }
 
+    void SetParts(size_t i, DBPART parts) { m_bindings[i].dwPart = parts; }
     HACCESSOR CreateAccessor(IUnknown* rowset);
 
 private:

@@ -60,6 +60,59 @@ TEST_F(Safety, FilesThatAreNotDatabasesFailToOpen) {
     }
 }
 
+TEST_F(Safety, DamagedPageFailsTheReadThatMeetsIt) {
+    OpenWith(L"CREATE TABLE t(n INTEGER, s TEXT);"
+             L"WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000)"
+             L" INSERT INTO t SELECT i, printf('%0200d', i) FROM k;");
+    m_session.Reset();
+    m_source.Reset();
+    {
+        // Page 4 of 4096 bytes lies inside the table's data.
+        std::fstream file(m_path.c_str(), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(3 * 4096);
+        std::string garbage(4096, static_cast<char>(0xA5));
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    m_source = OpenByClsid(m_path);
+    ASSERT_TRUE(m_source);
+    m_session = CreateSession(m_source.Get());
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset), S_OK);
+    HRESULT hr = S_OK;
+    for (int guard = 0; guard < 5000 && hr == S_OK; ++guard) {
+        HROW row = DB_NULL_HROW;
+        HROW* rows = &row;
+        DBCOUNTITEM obtained = 0;
+        hr = rowset->GetNextRows(DB_NULL_HCHAPTER, 0, 1, &obtained, &rows);
+        if (obtained) rowset->ReleaseRows(1, &row, nullptr, nullptr, nullptr);
+    }
+    EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_FILE_CORRUPT));
+}
+
+TEST_F(Safety, ReadOnlyModeRefusesWrites) {
+    OpenWith(L"CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (1);");
+    ComPtr<IDBInitialize> init;
+    ASSERT_EQ(CoCreateInstance(CLSID_OrvaneSQLite, nullptr, CLSCTX_INPROC_SERVER, IID_IDBInitialize,
+                               reinterpret_cast<void**>(init.Put())),
+              S_OK);
+    ComPtr<IDBProperties> props;
+    ASSERT_EQ(init->QueryInterface(IID_IDBProperties, reinterpret_cast<void**>(props.Put())), S_OK);
+    DBPROP prop[2] = {};
+    prop[0].dwPropertyID = DBPROP_INIT_DATASOURCE;
+    prop[0].vValue.vt = VT_BSTR;
+    prop[0].vValue.bstrVal = SysAllocString(m_path.c_str());
+    prop[1].dwPropertyID = DBPROP_INIT_MODE;
+    prop[1].vValue.vt = VT_I4;
+    prop[1].vValue.lVal = DB_MODE_READ;
+    DBPROPSET set{prop, 2, DBPROPSET_DBINIT};
+    ASSERT_EQ(props->SetProperties(1, &set), S_OK);
+    VariantClear(&prop[0].vValue);
+    ASSERT_EQ(init->Initialize(), S_OK);
+    ComPtr<IOpenRowset> session = CreateSession(init.Get());
+    EXPECT_EQ(Execute(session.Get(), L"INSERT INTO t VALUES (2)"), DB_SEC_E_PERMISSIONDENIED);
+    EXPECT_EQ(RunHostSqlite(m_path, "SELECT count(*) FROM t;"), "1\n");
+}
+
 TEST_F(Safety, MissingDataSourceAndLockedFileReportErrors) {
     ComPtr<IDBInitialize> init;
     ASSERT_EQ(CoCreateInstance(CLSID_OrvaneSQLite, nullptr, CLSCTX_INPROC_SERVER, IID_IDBInitialize,
