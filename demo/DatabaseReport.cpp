@@ -10,7 +10,7 @@ namespace demo {
 
 namespace {
 
-const suitedb::TableSpec* const kAllTables[] = {&suitedb::kPhonebookTable, &suitedb::kGroupTable,
+const suitedb::TableDefinition* const kAllTables[] = {&suitedb::kPhonebookTable, &suitedb::kGroupTable,
                                                 &suitedb::kOrganiserTable, &suitedb::kSmsTable,
                                                 &suitedb::kMmsTable,      &suitedb::kProfileTable};
 
@@ -41,8 +41,8 @@ bool PrepareDatabases(const CString& strCommonFolder) {
         const CString file = suitedb::DatabaseFile(strCommonFolder, database);
         suitedb::CSuiteDatabase db;
         if (Fails(db.Open(file), L"open the database", file)) return false;
-        for (const suitedb::TableSpec* spec : kAllTables)
-            if (spec->database == database && Fails(db.EnsureTable(*spec), L"create a table in", file)) return false;
+        for (const suitedb::TableDefinition* definition : kAllTables)
+            if (definition->database == database && Fails(db.EnsureTable(*definition), L"create a table in", file)) return false;
     }
     return true;
 }

@@ -38,37 +38,37 @@ struct WorkContext {
 struct PhonebookKind {
     using Item = simphone::Contact;
     using Table = PimMdb::CPhonebook;
-    static const suitedb::TableSpec& Spec() { return suitedb::kPhonebookTable; }
+    static const suitedb::TableDefinition& Definition() { return suitedb::kPhonebookTable; }
     static std::vector<Item>& Items(simphone::Phone& p) { return p.contacts; }
 };
 struct GroupKind {
     using Item = simphone::Group;
     using Table = PimMdb::CGroup;
-    static const suitedb::TableSpec& Spec() { return suitedb::kGroupTable; }
+    static const suitedb::TableDefinition& Definition() { return suitedb::kGroupTable; }
     static std::vector<Item>& Items(simphone::Phone& p) { return p.groups; }
 };
 struct OrganiserKind {
     using Item = simphone::OrgEntry;
     using Table = PimMdb::COrganiser;
-    static const suitedb::TableSpec& Spec() { return suitedb::kOrganiserTable; }
+    static const suitedb::TableDefinition& Definition() { return suitedb::kOrganiserTable; }
     static std::vector<Item>& Items(simphone::Phone& p) { return p.organiser; }
 };
 struct SmsKind {
     using Item = simphone::Sms;
     using Table = MsgMdb::CSms;
-    static const suitedb::TableSpec& Spec() { return suitedb::kSmsTable; }
+    static const suitedb::TableDefinition& Definition() { return suitedb::kSmsTable; }
     static std::vector<Item>& Items(simphone::Phone& p) { return p.sms; }
 };
 struct MmsKind {
     using Item = simphone::Mms;
     using Table = MsgMdb::CMms;
-    static const suitedb::TableSpec& Spec() { return suitedb::kMmsTable; }
+    static const suitedb::TableDefinition& Definition() { return suitedb::kMmsTable; }
     static std::vector<Item>& Items(simphone::Phone& p) { return p.mms; }
 };
 struct ProfileKind {
     using Item = simphone::Profile;
     using Table = SetMdb::CProfile;
-    static const suitedb::TableSpec& Spec() { return suitedb::kProfileTable; }
+    static const suitedb::TableDefinition& Definition() { return suitedb::kProfileTable; }
     static std::vector<Item>& Items(simphone::Phone& p) { return p.profiles; }
 };
 
@@ -103,7 +103,7 @@ bool Contains(const std::vector<TItem>& items, const TItem& item) {
 template <class K>
 HRESULT ReadRows(WorkContext& ctx, std::vector<typename K::Item>& rItems) {
     typename K::Table table;
-    HRESULT hr = ctx.db.OpenTable(table, K::Spec());
+    HRESULT hr = ctx.db.OpenTable(table, K::Definition());
     if (FAILED(hr)) return hr;
     for (hr = table.MoveFirst(); hr == S_OK; hr = table.MoveNext()) {
         typename K::Item item;
@@ -117,7 +117,7 @@ HRESULT ReadRows(WorkContext& ctx, std::vector<typename K::Item>& rItems) {
 template <class K>
 HRESULT Refresh(WorkContext& ctx, unsigned mask) {
     typename K::Table table;
-    HRESULT hr = ctx.db.OpenTable(table, K::Spec());
+    HRESULT hr = ctx.db.OpenTable(table, K::Definition());
     if (FAILED(hr)) return hr;
     for (hr = table.MoveFirst(); hr == S_OK; hr = table.MoveNext()) {
         typename K::Item item;

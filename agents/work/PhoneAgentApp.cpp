@@ -47,18 +47,6 @@ struct ComApartment {
     }
 };
 
-suitedb::Database DatabaseOf(DataKind kind) {
-    switch (kind) {
-    case DataKind::Sms:
-    case DataKind::Mms:
-        return suitedb::Database::Msg;
-    case DataKind::Profile:
-        return suitedb::Database::Set;
-    default:
-        return suitedb::Database::Pim;
-    }
-}
-
 HRESULT RunKind(DataKind kind, const agentline::AgentRequest& request, WorkContext& ctx) {
     switch (kind) {
     case DataKind::Phonebook: {
@@ -87,12 +75,16 @@ HRESULT RunKind(DataKind kind, const agentline::AgentRequest& request, WorkConte
     return E_INVALIDARG;
 }
 
-const suitedb::TableSpec* const kTablesOf[][2] = {
-    {&suitedb::kPhonebookTable, &suitedb::kGroupTable},  // phonebook
-    {&suitedb::kOrganiserTable, nullptr},                // organiser
-    {&suitedb::kSmsTable, nullptr},                      // SMS
-    {&suitedb::kMmsTable, nullptr},                      // MMS
-    {&suitedb::kProfileTable, nullptr},                  // profiles
+// The tables each data kind works on; every one lies in the database of its first.
+const struct {
+    DataKind kind;
+    const suitedb::TableDefinition* tables[2];
+} kKindTables[] = {
+    {DataKind::Phonebook, {&suitedb::kPhonebookTable, &suitedb::kGroupTable}},
+    {DataKind::Organiser, {&suitedb::kOrganiserTable, nullptr}},
+    {DataKind::Sms, {&suitedb::kSmsTable, nullptr}},
+    {DataKind::Mms, {&suitedb::kMmsTable, nullptr}},
+    {DataKind::Profile, {&suitedb::kProfileTable, nullptr}},
 };
 
 }  // namespace
@@ -155,13 +147,17 @@ private:
         if (FAILED(com.hr)) return Fail(kAgentFailed, L"COM cannot be started");
         const CString common = GetCommonPath();
         CreateDirectoryW(common + L"\\Data", nullptr);
-        const CString file = suitedb::DatabaseFile(common, DatabaseOf(stem.kind));
+        const suitedb::TableDefinition* const* tables = nullptr;
+        for (const auto& row : kKindTables)
+            if (row.kind == stem.kind) tables = row.tables;
+        if (!tables) return Fail(kAgentNotSupported, L"this program has no tables");
+        const CString file = suitedb::DatabaseFile(common, tables[0]->database);
         suitedb::CSuiteDatabase db;
         HRESULT hr = db.Open(file);
         if (FAILED(hr)) return Fail(kAgentFailed, L"cannot open the database " + std::wstring(file) + HrText(hr));
-        for (const suitedb::TableSpec* spec : kTablesOf[static_cast<int>(stem.kind)])
-            if (spec && FAILED(hr = db.EnsureTable(*spec)))
-                return Fail(kAgentFailed, std::wstring(L"cannot create the table ") + spec->name + HrText(hr));
+        for (int i = 0; i < 2; ++i)
+            if (const suitedb::TableDefinition* definition = tables[i]; definition && FAILED(hr = db.EnsureTable(*definition)))
+                return Fail(kAgentFailed, std::wstring(L"cannot create the table ") + definition->name + HrText(hr));
 
         // All rows change together or not at all.
         const bool transaction = SUCCEEDED(db.m_session.StartTransaction());

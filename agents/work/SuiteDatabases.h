@@ -17,18 +17,18 @@ namespace suitedb {
 
 enum class Database { Pim, Msg, Set };
 
-struct TableSpec {
+struct TableDefinition {
     const wchar_t* name;
     Database database;
     const wchar_t* createSql;
 };
 
-extern const TableSpec kPhonebookTable;
-extern const TableSpec kGroupTable;
-extern const TableSpec kOrganiserTable;
-extern const TableSpec kSmsTable;
-extern const TableSpec kMmsTable;
-extern const TableSpec kProfileTable;
+extern const TableDefinition kPhonebookTable;
+extern const TableDefinition kGroupTable;
+extern const TableDefinition kOrganiserTable;
+extern const TableDefinition kSmsTable;
+extern const TableDefinition kMmsTable;
+extern const TableDefinition kProfileTable;
 
 // "<common folder>\Data\Pim.db" and so on.
 CString DatabaseFile(const CString& strCommonFolder, Database eDatabase);
@@ -39,11 +39,11 @@ public:
     // Opens (creating when missing) the file through the provider; the folder must exist.
     HRESULT Open(const CString& strFile);
     // Creates the table when it is missing.
-    HRESULT EnsureTable(const TableSpec& spec);
+    HRESULT EnsureTable(const TableDefinition& definition);
     // Opens a table of the database for reading and changing rows.
     template <class TTable>
-    HRESULT OpenTable(TTable& table, const TableSpec& spec) {
-        return table.Open(m_session, spec.name, RowsetProperties(), 1);
+    HRESULT OpenTable(TTable& table, const TableDefinition& definition) {
+        return table.Open(m_session, definition.name, RowsetProperties(), 1);
     }
 
     CDataSource m_source;

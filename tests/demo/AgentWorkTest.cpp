@@ -36,12 +36,12 @@ struct Com {
 
 // Every row of a table as the phone's records.
 template <class TTable, class TItem>
-std::vector<TItem> ReadItems(const std::wstring& common, const suitedb::TableSpec& spec) {
+std::vector<TItem> ReadItems(const std::wstring& common, const suitedb::TableDefinition& definition) {
     Com com;
     suitedb::CSuiteDatabase db;
     TTable table;
     std::vector<TItem> items;
-    if (FAILED(db.Open(suitedb::DatabaseFile(common.c_str(), spec.database))) || FAILED(db.OpenTable(table, spec)))
+    if (FAILED(db.Open(suitedb::DatabaseFile(common.c_str(), definition.database))) || FAILED(db.OpenTable(table, definition)))
         return items;
     for (HRESULT hr = table.MoveFirst(); hr == S_OK; hr = table.MoveNext()) {
         TItem item;
@@ -53,12 +53,12 @@ std::vector<TItem> ReadItems(const std::wstring& common, const suitedb::TableSpe
 
 // A row the application adds on the PC side before it runs an agent.
 template <class TTable, class TItem>
-HRESULT InsertItem(const std::wstring& common, const suitedb::TableSpec& spec, const TItem& item) {
+HRESULT InsertItem(const std::wstring& common, const suitedb::TableDefinition& definition, const TItem& item) {
     Com com;
     suitedb::CSuiteDatabase db;
     TTable table;
-    HRESULT hr = db.Open(suitedb::DatabaseFile(common.c_str(), spec.database));
-    if (SUCCEEDED(hr)) hr = db.OpenTable(table, spec);
+    HRESULT hr = db.Open(suitedb::DatabaseFile(common.c_str(), definition.database));
+    if (SUCCEEDED(hr)) hr = db.OpenTable(table, definition);
     if (FAILED(hr)) return hr;
     agentwork::ToRow(item, table);
     return table.Insert();
@@ -66,12 +66,12 @@ HRESULT InsertItem(const std::wstring& common, const suitedb::TableSpec& spec, c
 
 // Deletes the PC row with the index.
 template <class TTable, class TItem>
-HRESULT DeleteItem(const std::wstring& common, const suitedb::TableSpec& spec, int index) {
+HRESULT DeleteItem(const std::wstring& common, const suitedb::TableDefinition& definition, int index) {
     Com com;
     suitedb::CSuiteDatabase db;
     TTable table;
-    HRESULT hr = db.Open(suitedb::DatabaseFile(common.c_str(), spec.database));
-    if (SUCCEEDED(hr)) hr = db.OpenTable(table, spec);
+    HRESULT hr = db.Open(suitedb::DatabaseFile(common.c_str(), definition.database));
+    if (SUCCEEDED(hr)) hr = db.OpenTable(table, definition);
     for (hr = SUCCEEDED(hr) ? table.MoveFirst() : hr; hr == S_OK; hr = table.MoveNext()) {
         TItem item;
         agentwork::FromRow(table, item);

@@ -38,12 +38,12 @@ struct Com {
 std::wstring Text(const WCHAR* psz, DBSTATUS status) { return status == DBSTATUS_S_OK ? psz : L""; }
 
 template <class TTable, class TFormat>
-std::vector<std::wstring> Rows(const std::wstring& common, const suitedb::TableSpec& spec, TFormat format) {
+std::vector<std::wstring> Rows(const std::wstring& common, const suitedb::TableDefinition& definition, TFormat format) {
     Com com;
     suitedb::CSuiteDatabase db;
     TTable table;
-    HRESULT hr = db.Open(suitedb::DatabaseFile(common.c_str(), spec.database));
-    if (SUCCEEDED(hr)) hr = db.OpenTable(table, spec);
+    HRESULT hr = db.Open(suitedb::DatabaseFile(common.c_str(), definition.database));
+    if (SUCCEEDED(hr)) hr = db.OpenTable(table, definition);
     std::vector<std::wstring> rows;
     if (SUCCEEDED(hr))
         for (hr = table.MoveFirst(); hr == S_OK; hr = table.MoveNext()) rows.push_back(format(table));
