@@ -73,9 +73,10 @@ bool Matches(DBCOMPAREOP op, DBTYPE t, bool rowNull, const BYTE* row, DBLENGTH r
     bool caseSensitive = (op & DBCOMPAREOPS_CASEINSENSITIVE) == 0;
     DBCOMPAREOP base = op & ~kCaseFlags;
     if (base == DBCOMPAREOPS_IGNORE) return true;
+    // A null equals only a null; not equal to a value is a row that has one.
     if (rowNull || soughtNull) {
-        bool same = rowNull == soughtNull;
-        return base == DBCOMPAREOPS_EQ ? same : base == DBCOMPAREOPS_NE ? !same : false;
+        if (base == DBCOMPAREOPS_EQ) return rowNull == soughtNull;
+        return base == DBCOMPAREOPS_NE && soughtNull && !rowNull;
     }
     switch (base) {
     case DBCOMPAREOPS_BEGINSWITH: return TextFind(row, rowBytes, sought, soughtBytes, caseSensitive, true);
@@ -110,6 +111,37 @@ bool ValidOperator(DBCOMPAREOP op, DBTYPE t) {
     }
 }
 
+// A row's value of the sought column in the sought type, read whole: value last, so that
+// the buffer can grow to a value longer than it.
+class WholeValue {
+public:
+    explicit WholeValue(const DBBINDING& sought) {
+        DBBINDING b = sought;
+        b.obStatus = 0;
+        b.obLength = 8;
+        b.obValue = kValueAt;
+        b.dwPart = DBPART_VALUE | DBPART_LENGTH | DBPART_STATUS;
+        m_accessor.bindings.push_back(b);
+        Fit(sought.cbMaxLen > kFixedRoom ? sought.cbMaxLen : kFixedRoom);
+    }
+    const Accessor& Binding() const { return m_accessor; }
+    BYTE* Data() { return m_buffer.data(); }
+    const BYTE* Value() const { return m_buffer.data() + kValueAt; }
+    DBSTATUS Status() const { return *reinterpret_cast<const DBSTATUS*>(m_buffer.data()); }
+    DBLENGTH Length() const { return *reinterpret_cast<const DBLENGTH*>(m_buffer.data() + 8); }
+    // Room for a value of this many bytes and a terminator.
+    void Fit(DBLENGTH bytes) {
+        m_accessor.bindings[0].cbMaxLen = bytes + sizeof(wchar_t);
+        m_buffer.assign(kValueAt + bytes + sizeof(wchar_t), 0);
+    }
+
+private:
+    static const DBBYTEOFFSET kValueAt = 16;
+    static const DBLENGTH kFixedRoom = 64;  // the largest fixed-size type fits
+    Accessor m_accessor;
+    std::vector<BYTE> m_buffer;
+};
+
 }  // namespace
 
 HRESULT Rowset::FindNextRow(HCHAPTER, HACCESSOR hAccessor, void* pFindValue, DBCOMPAREOP CompareOp,
@@ -130,8 +162,12 @@ HRESULT Rowset::FindNextRow(HCHAPTER, HACCESSOR hAccessor, void* pFindValue, DBC
     bool soughtNull = soughtStatus == DBSTATUS_S_ISNULL;
     DBLENGTH soughtBytes = (sought.dwPart & DBPART_LENGTH) ? *reinterpret_cast<const DBLENGTH*>(find + sought.obLength)
                                                            : (sought.wType == DBTYPE_WSTR
-                                                                  ? wcslen(reinterpret_cast<const wchar_t*>(find + sought.obValue)) * sizeof(wchar_t)
+                                                                  ? wcsnlen(reinterpret_cast<const wchar_t*>(find + sought.obValue),
+                                                                            sought.cbMaxLen / sizeof(wchar_t)) * sizeof(wchar_t)
                                                                   : sought.cbMaxLen);
+    // A length beyond the binding's buffer would read past the consumer's value.
+    if (!soughtNull && soughtBytes > sought.cbMaxLen && (sought.wType == DBTYPE_WSTR || sought.wType == DBTYPE_BYTES))
+        return DB_E_CANTCONVERTVALUE;
     if (cRows == 0) return S_OK;
 
     Position position = m_position;
@@ -142,15 +178,7 @@ HRESULT Rowset::FindNextRow(HCHAPTER, HACCESSOR hAccessor, void* pFindValue, DBC
         // Backwards from a bookmark starts on the bookmarked row itself.
         if (cRows < 0) ++position.gap;
     }
-    // The row's value is read into a buffer laid out like the sought one.
-    DBBINDING probe = sought;
-    probe.obValue = 0;
-    probe.obLength = (sought.cbMaxLen + 7) & ~static_cast<DBLENGTH>(7);
-    probe.obStatus = probe.obLength + sizeof(DBLENGTH);
-    probe.dwPart = DBPART_VALUE | DBPART_LENGTH | DBPART_STATUS;
-    std::vector<BYTE> buffer(probe.obStatus + sizeof(DBSTATUS));
-    Accessor probeAccessor;
-    probeAccessor.bindings.push_back(probe);
+    WholeValue row(sought);
 
     DBROWOFFSET offset = lRowsOffset;
     DBROWCOUNT step = cRows > 0 ? 1 : -1;
@@ -162,17 +190,18 @@ HRESULT Rowset::FindNextRow(HCHAPTER, HACCESSOR hAccessor, void* pFindValue, DBC
         if (FAILED(hr)) return hr;
         if (one.empty()) break;
         RowSlot* slot = m_rows.Find(one[0]);
-        hr = FillRow(*slot, probeAccessor, buffer.data(), false);
+        hr = FillRow(*slot, row.Binding(), row.Data(), false);
+        if (hr == S_OK && row.Status() == DBSTATUS_S_TRUNCATED) {
+            row.Fit(row.Length());
+            hr = FillRow(*slot, row.Binding(), row.Data(), false);
+        }
         // A value that does not convert is no match; a failing file is an error.
         if (FAILED(hr) && hr != DB_E_ERRORSOCCURRED) {
             m_rows.Release(one[0], nullptr);
             return hr;
         }
-        DBSTATUS status = *reinterpret_cast<DBSTATUS*>(buffer.data() + probe.obStatus);
-        DBLENGTH length = *reinterpret_cast<DBLENGTH*>(buffer.data() + probe.obLength);
-        bool match = SUCCEEDED(hr) && hr != DB_S_ERRORSOCCURRED &&
-                     Matches(CompareOp, sought.wType, status == DBSTATUS_S_ISNULL, buffer.data(), length, soughtNull,
-                             find + sought.obValue, soughtBytes);
+        bool match = hr == S_OK && Matches(CompareOp, sought.wType, row.Status() == DBSTATUS_S_ISNULL, row.Value(),
+                                           row.Length(), soughtNull, find + sought.obValue, soughtBytes);
         if (!match) {
             m_rows.Release(one[0], nullptr);
             continue;

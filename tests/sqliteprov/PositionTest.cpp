@@ -73,6 +73,25 @@ TEST_F(Position, MovesOfTheConsumerTemplates) {
     EXPECT_EQ(Next(1, 2), (std::vector<LONG>{4, 5}));   // skipping forwards
 }
 
+// Moving and fetching backwards work without being asked for, so the rowset says so.
+TEST_F(Position, ReportsBackwardScrollingAndFetching) {
+    ComPtr<IRowsetInfo> info;
+    ASSERT_EQ(m_rowset->QueryInterface(IID_IRowsetInfo, reinterpret_cast<void**>(info.Put())), S_OK);
+    DBPROPID ids[] = {DBPROP_CANSCROLLBACKWARDS, DBPROP_CANFETCHBACKWARDS};
+    DBPROPIDSET idSet{ids, 2, DBPROPSET_ROWSET};
+    ULONG count = 0;
+    DBPROPSET* sets = nullptr;
+    ASSERT_EQ(info->GetProperties(1, &idSet, &count, &sets), S_OK);
+    ASSERT_EQ(count, 1u);
+    for (ULONG i = 0; i < sets[0].cProperties; ++i) {
+        EXPECT_EQ(sets[0].rgProperties[i].vValue.vt, VT_BOOL);
+        EXPECT_EQ(sets[0].rgProperties[i].vValue.boolVal, VARIANT_TRUE) << sets[0].rgProperties[i].dwPropertyID;
+        VariantClear(&sets[0].rgProperties[i].vValue);
+    }
+    CoTaskMemFree(sets[0].rgProperties);
+    CoTaskMemFree(sets);
+}
+
 TEST_F(Position, RowsAtBookmarksLeaveTheNextFetchAlone) {
     const std::vector<BYTE> first{DBBMK_FIRST}, last{DBBMK_LAST};
     std::vector<BYTE> third = BookmarkOfRow(3);
@@ -137,10 +156,15 @@ TEST_F(Position, BookmarksCompareInRowOrder) {
 
 struct FindCase {
     DBCOMPAREOP op;
-    const wchar_t* text;  // null: find column n against the number
+    const wchar_t* text;  // null: find column n against the number; bound at its own width
     LONG number;
     std::vector<LONG> found;  // column n of every match, walking forwards
 };
+
+void PrintTo(const FindCase& c, std::ostream* os) {
+    *os << "op " << c.op << " ";
+    if (c.text) *os << "text " << ::testing::PrintToString(std::wstring(c.text)); else *os << "number " << c.number;
+}
 
 class Find : public Position, public ::testing::WithParamInterface<FindCase> {};
 
@@ -148,7 +172,9 @@ TEST_P(Find, FindNextRowWalksTheMatches) {
     const FindCase c = GetParam();
     ComPtr<IRowsetFind> find;
     ASSERT_EQ(m_rowset->QueryInterface(IID_IRowsetFind, reinterpret_cast<void**>(find.Put())), S_OK);
-    RowBuffer value(c.text ? std::vector<Column>{{DBTYPE_WSTR, 64, 2}} : std::vector<Column>{{DBTYPE_I4, 4, 1}});
+    // A text's buffer holds just the text, so that longer row values do not fit it.
+    const DBLENGTH width = c.text ? (wcslen(c.text) + 1) * sizeof(wchar_t) : 0;
+    RowBuffer value(c.text ? std::vector<Column>{{DBTYPE_WSTR, width, 2}} : std::vector<Column>{{DBTYPE_I4, 4, 1}});
     if (c.text) value.SetText(0, c.text); else value.Set<LONG>(0, c.number);
     HACCESSOR accessor = value.CreateAccessor(m_rowset.Get());
     std::vector<LONG> found;
@@ -178,7 +204,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{DBCOMPAREOPS_BEGINSWITH | DBCOMPAREOPS_CASEINSENSITIVE, L"alpha", 0, {1, 5}},
                       FindCase{DBCOMPAREOPS_CONTAINS, L"mm", 0, {3}},
                       FindCase{DBCOMPAREOPS_NOTCONTAINS | DBCOMPAREOPS_CASEINSENSITIVE, L"a", 0, {}},
-                      FindCase{DBCOMPAREOPS_GT, L"c", 0, {3}}));
+                      FindCase{DBCOMPAREOPS_GT, L"c", 0, {3}},
+                      // Row values longer and shorter than the sought one compare whole.
+                      FindCase{DBCOMPAREOPS_EQ, L"alpha", 0, {}},
+                      FindCase{DBCOMPAREOPS_NE, L"beta", 0, {1, 3, 5}},
+                      FindCase{DBCOMPAREOPS_NE | DBCOMPAREOPS_CASEINSENSITIVE, L"ALPHA", 0, {2, 3, 5}},
+                      FindCase{DBCOMPAREOPS_LT, L"b", 0, {1, 5}},
+                      FindCase{DBCOMPAREOPS_LE, L"alphabet", 0, {1, 5}},
+                      FindCase{DBCOMPAREOPS_GT | DBCOMPAREOPS_CASEINSENSITIVE, L"alpha", 0, {2, 3, 5}},
+                      FindCase{DBCOMPAREOPS_GE, L"beta", 0, {2, 3}},
+                      FindCase{DBCOMPAREOPS_BEGINSWITH, L"alphabets", 0, {}},
+                      FindCase{DBCOMPAREOPS_NOTBEGINSWITH, L"alpha", 0, {1, 2, 3}},
+                      FindCase{DBCOMPAREOPS_NOTBEGINSWITH | DBCOMPAREOPS_CASEINSENSITIVE, L"al", 0, {2, 3}},
+                      FindCase{DBCOMPAREOPS_CONTAINS, L"pha", 0, {1, 5}},
+                      FindCase{DBCOMPAREOPS_CONTAINS | DBCOMPAREOPS_CASEINSENSITIVE, L"AMM", 0, {3}},
+                      FindCase{DBCOMPAREOPS_NOTCONTAINS, L"et", 0, {1, 3}}));
 
 }  // namespace
 }  // namespace sqliteprov_test

@@ -258,9 +258,7 @@ TEST_F(SqliteCursor, FindNextRowComparesTheColumnAsAsked) {
     EXPECT_EQ(table.m_hRow, DB_NULL_HROW);
 }
 
-// Disabled while the provider compares each row's value cut to the width of the
-// find value's binding instead of the whole value.
-TEST_F(SqliteCursor, DISABLED_FindComparesRowValuesLongerThanTheSoughtOneWhole) {
+TEST_F(SqliteCursor, FindComparesRowValuesLongerThanTheSoughtOneWhole) {
     RowsetProperties props;
     props.Set(DBPROP_BOOKMARKS).Set(DBPROP_IRowsetFind).Set(DBPROP_IRowsetLocate);
     PimMdb::CGroup table;
