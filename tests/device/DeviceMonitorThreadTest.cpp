@@ -38,23 +38,26 @@ TEST(DeviceMonitorThreadTest, AnotherProcessAddsChangesAndRemovesDevices) {
     DeviceMonitor().RegisterCallbackWindow(first.Handle());
     DeviceMonitor().RegisterCallbackWindow(second.Handle());
 
+    // A reading made while the writer runs can see values from before and after one of its
+    // operations: a value removed ahead of others shifts them, and the reading may miss one.
+    // So no batch removes a value that another device's value follows.
     WriteFromAnotherProcess(L"set 1 A;1 set 2 B;2 set 3 C;3");
     ASSERT_TRUE(HasDevices({{1, L"A", L"1"}, {2, L"B", L"2"}, {3, L"C", L"3"}}));
     ASSERT_TRUE(second.WaitForEvents(3));
-    // The removals go first, so that no reading in between can show D before B and C go.
-    WriteFromAnotherProcess(L"remove 2 remove 3 set 4 D;4");
-    ASSERT_TRUE(HasDevices({{1, L"A", L"1"}, {4, L"D", L"4"}}));
-    ASSERT_TRUE(second.WaitForEvents(6));
-    // A moves to port 5: every reading in between holds A once, so it gets no message.
-    WriteFromAnotherProcess(L"set 5 A;1 remove 1");
-    ASSERT_TRUE(HasDevices({{4, L"D", L"4"}, {5, L"A", L"1"}}));
-    WriteFromAnotherProcess(L"set 4 E;4");
-    ASSERT_TRUE(HasDevices({{4, L"E", L"4"}, {5, L"A", L"1"}}));
-    ASSERT_TRUE(second.WaitForEvents(8));
+    // C goes before D comes, whether one reading sees both or each its own.
+    WriteFromAnotherProcess(L"remove 3 set 4 D;4");
+    ASSERT_TRUE(HasDevices({{1, L"A", L"1"}, {2, L"B", L"2"}, {4, L"D", L"4"}}));
+    ASSERT_TRUE(second.WaitForEvents(5));
+    // D moves to port 5: every reading in between holds D once, so it gets no message.
+    WriteFromAnotherProcess(L"set 5 D;4 remove 4");
+    ASSERT_TRUE(HasDevices({{1, L"A", L"1"}, {2, L"B", L"2"}, {5, L"D", L"4"}}));
+    WriteFromAnotherProcess(L"set 5 E;5");
+    ASSERT_TRUE(HasDevices({{1, L"A", L"1"}, {2, L"B", L"2"}, {5, L"E", L"5"}}));
+    ASSERT_TRUE(second.WaitForEvents(7));
 
     const std::vector<DeviceEvent> expected{Arrived(1, L"A", L"1"), Arrived(2, L"B", L"2"), Arrived(3, L"C", L"3"),
-                                            Gone(2, L"B", L"2"),    Gone(3, L"C", L"3"),    Arrived(4, L"D", L"4"),
-                                            Gone(4, L"D", L"4"),    Arrived(4, L"E", L"4")};
+                                            Gone(3, L"C", L"3"),    Arrived(4, L"D", L"4"), Gone(5, L"D", L"4"),
+                                            Arrived(5, L"E", L"5")};
     EXPECT_EQ(first.Events(), expected);
     EXPECT_EQ(second.Events(), expected);
 }

@@ -2,40 +2,61 @@
 // and the registry keys of the process are removed after the last.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <tlhelp32.h>
 
-#include "core/Handle.h"
+#include <algorithm>
+#include <atomic>
+
 #include "support/TestApp.h"
+#include "support/Wait.h"
 
 testing_support::CTestApp theTestApp;
 
 namespace {
 
-// Signalled by each thread that starts; it stays for the process's life.
-rovezo::UniqueHandle g_threadStarted;
+// The threads that have started running, by id; more than this many are not recorded.
+constexpr long kRecordedThreads = 16384;
+std::atomic<DWORD> g_startedThreads[kRecordedThreads];
+std::atomic<long> g_startedCount{0};
 
 // Runs on each new thread once it is fully started, before its own code.
 void NTAPI OnThreadAttach(PVOID, DWORD reason, PVOID) {
-    if (reason == DLL_THREAD_ATTACH && g_threadStarted) SetEvent(g_threadStarted.Get());
+    if (reason != DLL_THREAD_ATTACH) return;
+    const long slot = g_startedCount++;
+    if (slot < kRecordedThreads) g_startedThreads[slot] = GetCurrentThreadId();
 }
 
 __attribute__((section(".CRT$XLF"), used)) const PIMAGE_TLS_CALLBACK threadAttachCallback = OnThreadAttach;
 
-// The first trace on a thread makes the test framework start a watcher thread for it.
-// Wine can crash the whole process when it ends while a thread is still starting, so the
-// main thread's watcher is started here and waited for, not left to the last test.
-void StartTraceWatcher() {
-    g_threadStarted = rovezo::CreateAutoResetEvent();
-    if (!g_threadStarted) return;
-    { SCOPED_TRACE("start"); }
-    WaitForSingleObject(g_threadStarted.Get(), 30000);
+bool HasStarted(DWORD threadId) {
+    const long n = std::min(g_startedCount.load(), kRecordedThreads);
+    for (long i = 0; i < n; ++i)
+        if (g_startedThreads[i] == threadId) return true;
+    return false;
+}
+
+// True when every other thread of this process has got past its start.
+bool AllThreadsStarted() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return true;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    bool all = true;
+    for (BOOL more = Thread32First(snapshot, &entry); more && all; more = Thread32Next(snapshot, &entry))
+        all = entry.th32OwnerProcessID != GetCurrentProcessId() || entry.th32ThreadID == GetCurrentThreadId() ||
+              HasStarted(entry.th32ThreadID);
+    CloseHandle(snapshot);
+    return all;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    StartTraceWatcher();
     int result = RUN_ALL_TESTS();
     theTestApp.DeleteRegistryKeys();
+    // Wine can crash the whole process when it ends while one of its threads is still
+    // starting (a monitor started by the last test, the test framework's trace watcher).
+    testing_support::WaitUntil(AllThreadsStarted, 10000);
     return result;
 }
