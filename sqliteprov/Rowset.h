@@ -165,6 +165,9 @@ private:
                           std::vector<StoredCell>& scratch, std::vector<DBSTATUS>& statuses);
     HRESULT InsertNow(Accessor* accessor, const std::vector<const DBBINDING*>& bindings, const std::vector<Cell>& cells,
                       sqlite3_int64& rowid);
+    // Hands the rows an Update or Undo worked on, and their statuses, back to the caller.
+    HRESULT ReportRows(const std::vector<HROW>& rows, const std::vector<DBROWSTATUS>& statuses, size_t failed,
+                       DBCOUNTITEM* pcRows, HROW** prgRows, DBROWSTATUS** prgRowStatus);
     HRESULT UpdateNow(sqlite3_int64 rowid, const std::vector<DBORDINAL>& ordinals, const std::vector<Cell>& cells);
     HRESULT DeleteNow(sqlite3_int64 rowid);
     HRESULT SendPending(RowSlot& slot);

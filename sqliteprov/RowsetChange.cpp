@@ -272,22 +272,7 @@ HRESULT Rowset::Update(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUN
         return released;
     }
 
-    if (pcRows && !rows.empty()) {
-        TaskArray<HROW> outRows(rows.size());
-        TaskArray<DBROWSTATUS> outStatus(prgRowStatus ? rows.size() : 0);
-        if (outRows.Failed() || outStatus.Failed()) return E_OUTOFMEMORY;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            outRows[i] = rows[i];
-            m_rows.AddRef(rows[i], nullptr);
-            if (prgRowStatus) outStatus[i] = statuses[i];
-        }
-        *pcRows = rows.size();
-        if (prgRows) *prgRows = outRows.Detach(); else for (HROW r : rows) m_rows.Release(r, nullptr);
-        if (prgRowStatus) *prgRowStatus = outStatus.Detach();
-    }
-    for (HROW row : rows) m_rows.Recycle(row);
-    if (failed == 0) return S_OK;
-    return failed == rows.size() ? DB_E_ERRORSOCCURRED : DB_S_ERRORSOCCURRED;
+    return ReportRows(rows, statuses, failed, pcRows, prgRows, prgRowStatus);
 }
 
 HRESULT Rowset::Undo(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUNTITEM* pcRowsUndone,
@@ -316,7 +301,12 @@ HRESULT Rowset::Undo(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUNTI
         }
         slot->changes.clear();
     }
-    if (pcRowsUndone && !rows.empty()) {
+    return ReportRows(rows, statuses, failed, pcRowsUndone, prgRowsUndone, prgRowStatus);
+}
+
+HRESULT Rowset::ReportRows(const std::vector<HROW>& rows, const std::vector<DBROWSTATUS>& statuses, size_t failed,
+                           DBCOUNTITEM* pcRows, HROW** prgRows, DBROWSTATUS** prgRowStatus) {
+    if (pcRows && !rows.empty()) {
         TaskArray<HROW> outRows(rows.size());
         TaskArray<DBROWSTATUS> outStatus(prgRowStatus ? rows.size() : 0);
         if (outRows.Failed() || outStatus.Failed()) return E_OUTOFMEMORY;
@@ -325,8 +315,8 @@ HRESULT Rowset::Undo(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUNTI
             m_rows.AddRef(rows[i], nullptr);
             if (prgRowStatus) outStatus[i] = statuses[i];
         }
-        *pcRowsUndone = rows.size();
-        if (prgRowsUndone) *prgRowsUndone = outRows.Detach(); else for (HROW r : rows) m_rows.Release(r, nullptr);
+        *pcRows = rows.size();
+        if (prgRows) *prgRows = outRows.Detach(); else for (HROW r : rows) m_rows.Release(r, nullptr);
         if (prgRowStatus) *prgRowStatus = outStatus.Detach();
     }
     for (HROW row : rows) m_rows.Recycle(row);
