@@ -38,11 +38,10 @@ RecordingWindow::~RecordingWindow() {
     // A window destroyed earlier took its queue's quit with it: wake the loop directly.
     PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
     m_thread.join();
-    if (m_hRelease) CloseHandle(m_hRelease);
 }
 
 void RecordingWindow::Release() {
-    if (m_hRelease) SetEvent(m_hRelease);
+    if (m_hRelease) SetEvent(m_hRelease.Get());
 }
 
 void RecordingWindow::Destroy() { SendMessageW(m_hWnd, kDestroy, 0, 0); }
@@ -59,7 +58,7 @@ void RecordingWindow::Run(bool pump) {
         m_hWnd = hWnd;
     }
     m_changed.notify_all();
-    if (!pump) WaitForSingleObject(m_hRelease, INFINITE);
+    if (!pump) WaitForSingleObject(m_hRelease.Get(), INFINITE);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
 }

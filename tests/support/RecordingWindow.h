@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "core/Handle.h"
+
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -50,7 +52,7 @@ private:
     Handler m_handler;
     HWND m_hWnd = nullptr;
     DWORD m_threadId = 0;
-    HANDLE m_hRelease = nullptr;
+    rovezo::UniqueHandle m_hRelease;
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;
     std::vector<RecordedMessage> m_messages;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/Handle.h"
 #include "support/TestApp.h"
 #include "support/Wait.h"
 
@@ -37,15 +38,15 @@ bool HasStarted(DWORD threadId) {
 
 // True when every other thread of this process has got past its start.
 bool AllThreadsStarted() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return true;
+    HANDLE raw = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (raw == INVALID_HANDLE_VALUE) return true;
+    const rovezo::UniqueHandle snapshot(raw);
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
     bool all = true;
-    for (BOOL more = Thread32First(snapshot, &entry); more && all; more = Thread32Next(snapshot, &entry))
+    for (BOOL more = Thread32First(snapshot.Get(), &entry); more && all; more = Thread32Next(snapshot.Get(), &entry))
         all = entry.th32OwnerProcessID != GetCurrentProcessId() || entry.th32ThreadID == GetCurrentThreadId() ||
               HasStarted(entry.th32ThreadID);
-    CloseHandle(snapshot);
     return all;
 }
 

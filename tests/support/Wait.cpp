@@ -1,5 +1,7 @@
 #include "support/Wait.h"
 
+#include "core/Handle.h"
+
 namespace testing_support {
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
@@ -25,11 +27,10 @@ int RunProgram(const std::wstring& program, const std::wstring& arguments, DWORD
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(path.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-    CloseHandle(pi.hThread);
+    rovezo::UniqueHandle thread(pi.hThread), process(pi.hProcess);
     DWORD code = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
-    else TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hProcess);
+    if (WaitForSingleObject(process.Get(), timeoutMs) == WAIT_OBJECT_0) GetExitCodeProcess(process.Get(), &code);
+    else TerminateProcess(process.Get(), 1);
     return static_cast<int>(code);
 }
 
