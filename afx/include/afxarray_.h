@@ -65,10 +65,8 @@ public:
     void InsertAt(INT_PTR nIndex, ARG_TYPE value, INT_PTR nCount = 1) {
         if (nIndex < 0 || nCount < 0) AfxThrowInvalidArgException();
         TYPE copy(value);
-        INT_PTR oldSize = m_nSize;
-        if (nIndex > oldSize) SetSize(nIndex);
-        oldSize = m_nSize;
-        SetSize(oldSize + nCount);
+        if (nIndex > m_nSize) SetSize(nIndex);
+        SetSize(m_nSize + nCount);
         for (INT_PTR i = m_nSize - 1; i >= nIndex + nCount; --i) m_pData[i] = std::move(m_pData[i - nCount]);
         for (INT_PTR i = nIndex; i < nIndex + nCount; ++i) m_pData[i] = copy;
     }
