@@ -1,4 +1,5 @@
 #include "PropertyStore.h"
+#include "ErrorsResult.h"
 
 #include <oledberr.h>
 
@@ -87,8 +88,7 @@ HRESULT PropertyStore::Set(ULONG cSets, DBPROPSET* sets) {
             }
         }
     }
-    if (failed == 0) return S_OK;
-    return failed == total ? DB_E_ERRORSOCCURRED : DB_S_ERRORSOCCURRED;
+    return ErrorsResult(failed, total);
 }
 
 HRESULT PropertyStore::FillSet(const GUID& set, ULONG cIds, const DBPROPID* ids, DBPROPSET& out) const {
@@ -121,7 +121,7 @@ HRESULT PropertyStore::FillSet(const GUID& set, ULONG cIds, const DBPROPID* ids,
     }
     out.cProperties = static_cast<ULONG>(wanted.size());
     out.rgProperties = props.Detach();
-    return missing == 0 ? S_OK : (missing == wanted.size() ? DB_E_ERRORSOCCURRED : DB_S_ERRORSOCCURRED);
+    return ErrorsResult(missing, wanted.size());
 }
 
 // Every set this store holds when none is named.
