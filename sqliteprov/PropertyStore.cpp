@@ -1,4 +1,5 @@
 #include "PropertyStore.h"
+#include "ErrorsResult.h"
 
 #include <oledberr.h>
 
@@ -87,8 +88,7 @@ HRESULT PropertyStore::Set(ULONG cSets, DBPROPSET* sets) {
             }
         }
     }
-    if (failed == 0) return S_OK;
-    return failed == total ? DB_E_ERRORSOCCURRED : DB_S_ERRORSOCCURRED;
+    return ErrorsResult(failed, total);
 }
 
 HRESULT PropertyStore::FillSet(const GUID& set, ULONG cIds, const DBPROPID* ids, DBPROPSET& out) const {
@@ -121,17 +121,11 @@ HRESULT PropertyStore::FillSet(const GUID& set, ULONG cIds, const DBPROPID* ids,
     }
     out.cProperties = static_cast<ULONG>(wanted.size());
     out.rgProperties = props.Detach();
-    return missing == 0 ? S_OK : (missing == wanted.size() ? DB_E_ERRORSOCCURRED : DB_S_ERRORSOCCURRED);
+    return ErrorsResult(missing, wanted.size());
 }
 
-HRESULT PropertyStore::Get(ULONG cIdSets, const DBPROPIDSET* idSets, ULONG* pcSets, DBPROPSET** ppSets) const {
-    if (!pcSets || !ppSets) return E_INVALIDARG;
-    *pcSets = 0;
-    *ppSets = nullptr;
-    if (cIdSets && !idSets) return E_INVALIDARG;
-    for (ULONG s = 0; s < cIdSets; ++s)
-        if (idSets[s].cPropertyIDs && !idSets[s].rgPropertyIDs) return E_INVALIDARG;
-
+// Every set this store holds when none is named.
+std::vector<GUID> PropertyStore::RequestedSets(ULONG cIdSets, const DBPROPIDSET* idSets) const {
     std::vector<GUID> sets;
     if (cIdSets == 0) {
         for (const Entry& e : m_entries) {
@@ -142,6 +136,18 @@ HRESULT PropertyStore::Get(ULONG cIdSets, const DBPROPIDSET* idSets, ULONG* pcSe
     } else {
         for (ULONG s = 0; s < cIdSets; ++s) sets.push_back(idSets[s].guidPropertySet);
     }
+    return sets;
+}
+
+HRESULT PropertyStore::Get(ULONG cIdSets, const DBPROPIDSET* idSets, ULONG* pcSets, DBPROPSET** ppSets) const {
+    if (!pcSets || !ppSets) return E_INVALIDARG;
+    *pcSets = 0;
+    *ppSets = nullptr;
+    if (cIdSets && !idSets) return E_INVALIDARG;
+    for (ULONG s = 0; s < cIdSets; ++s)
+        if (idSets[s].cPropertyIDs && !idSets[s].rgPropertyIDs) return E_INVALIDARG;
+
+    std::vector<GUID> sets = RequestedSets(cIdSets, idSets);
     TaskArray<DBPROPSET> out(sets.size());
     if (out.Failed()) return E_OUTOFMEMORY;
     size_t ok = 0, errors = 0;
@@ -176,16 +182,7 @@ HRESULT PropertyStore::GetInfo(ULONG cIdSets, const DBPROPIDSET* idSets, ULONG* 
     if (ppDescBuffer) *ppDescBuffer = nullptr;
     if (cIdSets && !idSets) return E_INVALIDARG;
 
-    std::vector<GUID> sets;
-    if (cIdSets == 0) {
-        for (const Entry& e : m_entries) {
-            bool seen = false;
-            for (const GUID& g : sets) seen = seen || IsEqualGUID(g, *e.def->set);
-            if (!seen) sets.push_back(*e.def->set);
-        }
-    } else {
-        for (ULONG s = 0; s < cIdSets; ++s) sets.push_back(idSets[s].guidPropertySet);
-    }
+    std::vector<GUID> sets = RequestedSets(cIdSets, idSets);
     // Descriptions go into one buffer, so the caller frees them at once.
     size_t descChars = 0;
     for (const Entry& e : m_entries) descChars += wcslen(e.def->description) + 1;

@@ -51,6 +51,7 @@ private:
     const Entry* Find(const GUID& set, DBPROPID id) const;
     Entry* Find(const GUID& set, DBPROPID id);
     bool HoldsSet(const GUID& set) const;
+    std::vector<GUID> RequestedSets(ULONG cIdSets, const DBPROPIDSET* idSets) const;
     DBPROPSTATUS SetOne(DBPROP& prop, const GUID& set);
     HRESULT FillSet(const GUID& set, ULONG cIds, const DBPROPID* ids, DBPROPSET& out) const;
 

@@ -1,5 +1,6 @@
 // Changing rows: at once, or held as pending changes until Update sends them.
 #include "Rowset.h"
+#include "ErrorsResult.h"
 
 #include <oledberr.h>
 
@@ -197,8 +198,7 @@ HRESULT Rowset::DeleteRows(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DB
         if (status != DBROWSTATUS_S_OK) ++failed;
         if (rgRowStatus) rgRowStatus[i] = status;
     }
-    if (failed == 0) return S_OK;
-    return failed == cRows ? DB_E_ERRORSOCCURRED : DB_S_ERRORSOCCURRED;
+    return ErrorsResult(failed, cRows);
 }
 
 HRESULT Rowset::SendPending(RowSlot& slot) {
@@ -320,8 +320,7 @@ HRESULT Rowset::ReportRows(const std::vector<HROW>& rows, const std::vector<DBRO
         if (prgRowStatus) *prgRowStatus = outStatus.Detach();
     }
     for (HROW row : rows) m_rows.Recycle(row);
-    if (failed == 0) return S_OK;
-    return failed == rows.size() ? DB_E_ERRORSOCCURRED : DB_S_ERRORSOCCURRED;
+    return ErrorsResult(failed, rows.size());
 }
 
 HRESULT Rowset::GetOriginalData(HROW hRow, HACCESSOR hAccessor, void* pData) {
@@ -375,8 +374,7 @@ HRESULT Rowset::GetRowStatus(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], 
             rgPendingStatus[i] = slot->pending;
         }
     }
-    if (failed == 0) return S_OK;
-    return failed == cRows ? DB_E_ERRORSOCCURRED : DB_S_ERRORSOCCURRED;
+    return ErrorsResult(failed, cRows);
 }
 
 }  // namespace orvsql

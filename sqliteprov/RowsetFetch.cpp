@@ -1,6 +1,7 @@
 // Moving over the rows: fetching forwards and backwards, bookmarks, ratios, and
 // reading a row into a consumer's buffer.
 #include "Rowset.h"
+#include "ErrorsResult.h"
 
 #include <oledberr.h>
 
@@ -153,8 +154,7 @@ HRESULT Rowset::AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBREFCOUNT r
         if (rgRefCounts) rgRefCounts[i] = refs;
         if (rgRowStatus) rgRowStatus[i] = status;
     }
-    if (failed == 0) return S_OK;
-    return failed == cRows ? DB_E_ERRORSOCCURRED : DB_S_ERRORSOCCURRED;
+    return ErrorsResult(failed, cRows);
 }
 
 HRESULT Rowset::ReleaseRows(DBCOUNTITEM cRows, const HROW rghRows[], DBROWOPTIONS[], DBREFCOUNT rgRefCounts[],
@@ -172,8 +172,7 @@ HRESULT Rowset::ReleaseRows(DBCOUNTITEM cRows, const HROW rghRows[], DBROWOPTION
         if (rgRowStatus)
             rgRowStatus[i] = !ok ? DBROWSTATUS_E_INVALID : pending ? DBROWSTATUS_S_PENDINGCHANGES : DBROWSTATUS_S_OK;
     }
-    if (failed == 0) return S_OK;
-    return failed == cRows ? DB_E_ERRORSOCCURRED : DB_S_ERRORSOCCURRED;
+    return ErrorsResult(failed, cRows);
 }
 
 Rowset::Bookmark Rowset::ParseBookmark(DBBKMARK cb, const BYTE* p, sqlite3_int64& rowid) const {
@@ -274,8 +273,7 @@ HRESULT Rowset::GetRowsByBookmark(HCHAPTER, DBCOUNTITEM cRows, const DBBKMARK rg
         if (status != DBROWSTATUS_S_OK) ++failed;
         if (rgRowStatus) rgRowStatus[i] = status;
     }
-    if (failed == 0) return S_OK;
-    return failed == cRows ? DB_E_ERRORSOCCURRED : DB_S_ERRORSOCCURRED;
+    return ErrorsResult(failed, cRows);
 }
 
 HRESULT Rowset::Hash(HCHAPTER, DBBKMARK cBookmarks, const DBBKMARK rgcbBookmarks[], const BYTE* rgpBookmarks[],
@@ -289,8 +287,7 @@ HRESULT Rowset::Hash(HCHAPTER, DBBKMARK cBookmarks, const DBBKMARK rgcbBookmarks
         if (rgBookmarkStatus) rgBookmarkStatus[i] = ok ? DBROWSTATUS_S_OK : DBROWSTATUS_E_INVALID;
         if (!ok) ++failed;
     }
-    if (failed == 0) return S_OK;
-    return failed == cBookmarks ? DB_E_ERRORSOCCURRED : DB_S_ERRORSOCCURRED;
+    return ErrorsResult(failed, cBookmarks);
 }
 
 HRESULT Rowset::CountRows(DBCOUNTITEM& count) {
@@ -427,8 +424,7 @@ HRESULT Rowset::FillRow(const RowSlot& slot, const Accessor& accessor, BYTE* pDa
         if (status != DBSTATUS_S_OK && status != DBSTATUS_S_ISNULL && status != DBSTATUS_S_TRUNCATED) ++failed;
     }
     if (source == m_byRowid.Get()) sqlite3_reset(source);
-    if (failed == 0) return S_OK;
-    return failed == accessor.bindings.size() ? DB_E_ERRORSOCCURRED : DB_S_ERRORSOCCURRED;
+    return ErrorsResult(failed, accessor.bindings.size());
 }
 
 HRESULT Rowset::GetData(HROW hRow, HACCESSOR hAccessor, void* pData) {
