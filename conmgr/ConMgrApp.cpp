@@ -2,11 +2,11 @@
 // the attached devices into the registry, from its command line or a scenario file.
 #include "KeyWriter.h"
 #include "PhoneFunctions.h"
+#include "ProgramArguments.h"
 #include "RegistryKeyName.h"
 #include "Steps.h"
 
 #include <afxwin.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
@@ -58,7 +58,7 @@ int BadInput(const std::wstring& why) {
 class CConMgrApp : public CWinApp {
 public:
     BOOL InitInstance() override {
-        m_nExitCode = Run(Arguments());
+        m_nExitCode = Run(conmgr::ProgramArguments());
         std::fflush(stdout);
         std::fflush(stderr);
         return FALSE;
@@ -66,15 +66,6 @@ public:
     int ExitInstance() override { return m_nExitCode; }
 
 private:
-    static std::vector<std::wstring> Arguments() {
-        int argc = 0;
-        LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-        std::vector<std::wstring> args;
-        for (int i = 1; argv && i < argc; ++i) args.emplace_back(argv[i]);
-        LocalFree(argv);
-        return args;
-    }
-
     int Run(std::vector<std::wstring> args) {
         std::wstring key = kDefaultRegistryKey;
         if (!args.empty() && args[0].compare(0, 5, L"/KEY:") == 0) {

@@ -9,11 +9,11 @@
 #include "DemoWindow.h"
 #include "PhoneReport.h"
 
+#include "conmgr/ProgramArguments.h"
 #include "core/Registry.h"
 
 #include <ROVezo/ROVezo.h>
 #include <VIRev.h>
-#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -40,15 +40,6 @@ std::wstring ProgramFolder() {
     std::wstring folder(path, n < MAX_PATH ? n : 0);
     size_t cut = folder.find_last_of(L"\\/");
     return cut == std::wstring::npos ? std::wstring(L".") : folder.substr(0, cut);
-}
-
-std::vector<std::wstring> Arguments() {
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    std::vector<std::wstring> args;
-    for (int i = 1; argv && i < argc; ++i) args.emplace_back(argv[i]);
-    LocalFree(argv);
-    return args;
 }
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
@@ -86,7 +77,7 @@ private:
         const std::wstring folder = ProgramFolder();
         DemoOptions options;
         std::wstring why;
-        const std::vector<std::wstring> args = Arguments();
+        const std::vector<std::wstring> args = conmgr::ProgramArguments();
         if (args.size() == 1 && args[0] == L"/?") {
             std::printf("%s", DemoUsage());
             return kDone;

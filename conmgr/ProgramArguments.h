@@ -1,0 +1,12 @@
+// The arguments of this program's command line, split as the C runtime splits them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace conmgr {
+
+// Without the program name; empty when the line cannot be split.
+std::vector<std::wstring> ProgramArguments();
+
+}  // namespace conmgr
