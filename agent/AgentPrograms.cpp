@@ -1,9 +1,6 @@
-#include "agent/AgentPrograms.h"
+#include "AgentPrograms.h"
 
 #include "ROVezo/CurrentPhone.h"
-
-// The agents' build installs the stand-in agent program under every name these two tables
-// give: it reads the rows that begin with "{AGENT_" and "{&CCurrentPhone::" or "{nullptr,".
 
 namespace {
 
@@ -18,40 +15,51 @@ struct AgentStems {
     const wchar_t* pszLock;
 };
 
-// Data kinds not listed have no programs at all.
+#define AGENT_NAME_TEXT_(text) L##text
+#define AGENT_NAME_TEXT(name) AGENT_NAME_TEXT_(#name)
+
+// Data kinds not listed have no programs at all; an empty text is an empty slot.
 const AgentStems kAgentStems[] = {
-    // data kind         load            write            delete            send         set-read     move        lock
-    {AGENT_PHONEBOOK,    L"PBLoad",      L"PBWrite",      L"PBDelete",      nullptr,     nullptr,     L"PBMove",  L"PrivLock"},
-    {AGENT_ORGANISER,    L"OrgLoad",     L"OrgWrite",     L"OrgDelete",     nullptr,     nullptr,     L"OrgMove", L"PrivLock"},
-    {AGENT_NO_PROGRAMS,  nullptr,        nullptr,         nullptr,          nullptr,     nullptr,     nullptr,    nullptr},
-    {AGENT_SMS,          L"SmsLoad",     L"SmsWrite",     L"SmsDelete",     L"SmsSend",  L"SetRead",  L"SmsMove", L"PrivLock"},
-    {AGENT_MMS,          L"MmsLoad",     L"MmsWrite",     L"MmsDelete",     nullptr,     nullptr,     L"MmsMove", L"PrivLock"},
-    {AGENT_PROFILE,      L"ProfileLoad", L"ProfileWrite", L"ProfileDelete", nullptr,     nullptr,     nullptr,    nullptr},
+#define AGENT_STEMS(kind, load, write, erase, send, setRead, move, lock)                     \
+    {kind,                   AGENT_NAME_TEXT(load), AGENT_NAME_TEXT(write), AGENT_NAME_TEXT(erase), \
+     AGENT_NAME_TEXT(send),  AGENT_NAME_TEXT(setRead), AGENT_NAME_TEXT(move), AGENT_NAME_TEXT(lock)},
+#define AGENT_FAMILY(question, code)
+#include "names/AgentProgramNames.table"
+#undef AGENT_STEMS
+#undef AGENT_FAMILY
+};
+
+// The questions of the family rows; the last one is every other phone.
+struct FamilyQuestions {
+    static bool IsVelmor3GModel(const CCurrentPhone& phone) { return phone.IsVelmor3GModel(); }
+    static bool IsVelmor25GModel(const CCurrentPhone& phone) { return phone.IsVelmor25GModel(); }
+    static bool IsTrisk3GModel(const CCurrentPhone& phone) { return phone.IsTrisk3GModel(); }
+    static bool AnyOtherModel(const CCurrentPhone&) { return true; }
 };
 
 struct FamilyCode {
-    bool (CCurrentPhone::*pfnIsFamily)() const;
+    bool (*pfnIsFamily)(const CCurrentPhone&);
     const wchar_t* pszCode;
 };
 
-// Asked in this order; the first family that answers true decides. The last row, without a
-// question, is every other phone.
 const FamilyCode kFamilyCodes[] = {
-    {&CCurrentPhone::IsVelmor3GModel,  L"Obex"},
-    {&CCurrentPhone::IsVelmor25GModel, L"H650"},
-    {&CCurrentPhone::IsTrisk3GModel,   L"N320"},
-    {nullptr,                          L"R610"},
+#define AGENT_STEMS(kind, load, write, erase, send, setRead, move, lock)
+#define AGENT_FAMILY(question, code) {&FamilyQuestions::question, AGENT_NAME_TEXT(code)},
+#include "names/AgentProgramNames.table"
+#undef AGENT_STEMS
+#undef AGENT_FAMILY
 };
 
 const wchar_t* CurrentFamilyCode() {
     const CCurrentPhone& phone = CurrentPhone();
-    const FamilyCode* family = kFamilyCodes;
-    while (family->pfnIsFamily && !(phone.*family->pfnIsFamily)()) ++family;
-    return family->pszCode;
+    for (const FamilyCode& family : kFamilyCodes) {
+        if (family.pfnIsFamily(phone)) return family.pszCode;
+    }
+    return L"";
 }
 
 CString ProgramName(const wchar_t* pszStem, const wchar_t* pszFamily) {
-    return pszStem ? CString(pszStem) + pszFamily + L".exe" : CString();
+    return *pszStem ? CString(pszStem) + pszFamily + L".exe" : CString();
 }
 
 }  // namespace

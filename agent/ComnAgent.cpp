@@ -2,7 +2,7 @@
 
 #include <VIRev.h>
 
-#include "agent/AgentPrograms.h"
+#include "AgentPrograms.h"
 
 bool CComnAgent::m_fRunning = false;
 

@@ -1,4 +1,4 @@
-#include "app/ReferenceDates.h"
+#include "ReferenceDates.h"
 
 namespace rovezo {
 

@@ -1,6 +1,6 @@
 #include "ROVezo/Helpers.h"
 
-#include "app/ReferenceDates.h"
+#include "ReferenceDates.h"
 
 CTodayHelper::CTodayHelper(HWND hWndTimeChange) {
     WorkOutDates();

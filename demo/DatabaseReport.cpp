@@ -1,8 +1,8 @@
 #include "DatabaseReport.h"
 
 #include "DemoLog.h"
-#include "agents/work/SuiteDatabases.h"
-#include "simphone/PhoneFile.h"
+#include "SuiteDatabases.h"
+#include "PhoneFile.h"
 
 #include <ROVezo/Tables.h>
 
@@ -10,7 +10,7 @@ namespace demo {
 
 namespace {
 
-const suitedb::TableDefinition* const kAllTables[] = {&suitedb::kPhonebookTable, &suitedb::kGroupTable,
+const suitedb::SuiteTable* const kAllTables[] = {&suitedb::kPhonebookTable, &suitedb::kGroupTable,
                                                 &suitedb::kOrganiserTable, &suitedb::kSmsTable,
                                                 &suitedb::kMmsTable,      &suitedb::kProfileTable};
 
@@ -41,7 +41,7 @@ bool PrepareDatabases(const CString& strCommonFolder) {
         const CString file = suitedb::DatabaseFile(strCommonFolder, database);
         suitedb::CSuiteDatabase db;
         if (Fails(db.Open(file), L"open the database", file)) return false;
-        for (const suitedb::TableDefinition* definition : kAllTables)
+        for (const suitedb::SuiteTable* definition : kAllTables)
             if (definition->database == database && Fails(db.EnsureTable(*definition), L"create a table in", file)) return false;
     }
     return true;

@@ -9,7 +9,7 @@
 #include "DemoWindow.h"
 #include "PhoneReport.h"
 
-#include "conmgr/ProgramArguments.h"
+#include "ProgramArguments.h"
 #include "core/Registry.h"
 
 #include <ROVezo/ROVezo.h>

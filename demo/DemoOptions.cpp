@@ -1,6 +1,6 @@
 #include "DemoOptions.h"
 
-#include "conmgr/RegistryKeyName.h"
+#include "RegistryKeyName.h"
 
 namespace demo {
 

@@ -2,7 +2,7 @@
 
 #include "DemoLog.h"
 #include "PhoneReport.h"
-#include "agents/AgentProgress.h"
+#include "AgentProgress.h"
 
 namespace demo {
 

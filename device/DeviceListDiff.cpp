@@ -1,4 +1,4 @@
-#include "device/DeviceListDiff.h"
+#include "DeviceListDiff.h"
 
 #include <algorithm>
 

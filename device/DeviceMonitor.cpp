@@ -5,9 +5,9 @@
 #include "core/Handle.h"
 #include "core/Registry.h"
 #include "core/RegistryValues.h"
-#include "device/DeviceListDiff.h"
-#include "device/DeviceValue.h"
-#include "device/WindowWalk.h"
+#include "DeviceListDiff.h"
+#include "DeviceValue.h"
+#include "WindowWalk.h"
 
 using rovezo::RegKey;
 using rovezo::UniqueHandle;

@@ -1,4 +1,4 @@
-#include "device/DeviceValue.h"
+#include "DeviceValue.h"
 
 #include <cwchar>
 

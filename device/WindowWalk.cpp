@@ -1,4 +1,4 @@
-#include "device/WindowWalk.h"
+#include "WindowWalk.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 #include "ROVezo/CurrentPhone.h"
 
 #include "core/Registry.h"
-#include "phone/Locked.h"
-#include "phone/ModelCodes.h"
-#include "phone/PhoneFuncKey.h"
+#include "Locked.h"
+#include "ModelCodes.h"
+#include "PhoneFuncKey.h"
 
 using namespace rovezo::phone;
 using rovezo::phone::ReadLocked;

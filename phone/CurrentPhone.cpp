@@ -1,7 +1,7 @@
 #include "ROVezo/CurrentPhone.h"
 
 #include "core/Registry.h"
-#include "phone/Locked.h"
+#include "Locked.h"
 
 using rovezo::phone::ReadLocked;
 

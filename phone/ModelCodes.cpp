@@ -1,4 +1,4 @@
-#include "phone/ModelCodes.h"
+#include "ModelCodes.h"
 
 namespace rovezo::phone {
 

@@ -1,8 +1,8 @@
 // The family tests and feature questions look at the model text of the snapshot only.
 #include "ROVezo/CurrentPhone.h"
 
-#include "phone/ModelCodes.h"
-#include "phone/PhoneFuncKey.h"
+#include "ModelCodes.h"
+#include "PhoneFuncKey.h"
 
 using namespace rovezo::phone;
 

@@ -1,4 +1,4 @@
-#include "phone/PhoneFuncKey.h"
+#include "PhoneFuncKey.h"
 
 #include "core/Registry.h"
 

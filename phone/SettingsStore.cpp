@@ -1,6 +1,6 @@
 // The settings store. Its sections are subkeys of the watched key, so writing a setting
 // never wakes the change monitor. None of it takes the snapshot's lock.
-#include "phone/SettingsStore.h"
+#include "SettingsStore.h"
 
 #include "ROVezo/CurrentPhone.h"
 #include "core/RegistryEdit.h"

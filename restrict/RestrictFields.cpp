@@ -1,4 +1,4 @@
-#include "restrict/RestrictFields.h"
+#include "RestrictFields.h"
 
 namespace rovezo {
 

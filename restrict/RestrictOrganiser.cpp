@@ -1,7 +1,7 @@
 #include "ROVezo/Restrict.h"
 
 #include "ROVezo/CurrentPhone.h"
-#include "restrict/RestrictFields.h"
+#include "RestrictFields.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ROVezo/Restrict.h"
 
-#include "restrict/RestrictFields.h"
+#include "RestrictFields.h"
 
 namespace {
 

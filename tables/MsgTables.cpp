@@ -1,7 +1,7 @@
 #include <ROVezo/SmsTable.h>
 #include <ROVezo/MmsTable.h>
 
-#include "TableDefinitions.h"
+#include "RecordSpecialMembers.h"
 
 namespace MsgMdb {
 

@@ -2,7 +2,7 @@
 #include <ROVezo/GroupTable.h>
 #include <ROVezo/OrganiserTable.h>
 
-#include "TableDefinitions.h"
+#include "RecordSpecialMembers.h"
 
 namespace PimMdb {
 

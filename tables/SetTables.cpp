@@ -1,6 +1,6 @@
 #include <ROVezo/ProfileTable.h>
 
-#include "TableDefinitions.h"
+#include "RecordSpecialMembers.h"
 
 namespace SetMdb {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "device/DeviceKey.h"
-#include "device/MonitorAccess.h"
+#include "DeviceKey.h"
+#include "MonitorAccess.h"
 #include "support/TestApp.h"
 
 testing_support::CTestApp theApp;

@@ -10,27 +10,11 @@
 #include "Types.h"
 #include "WindowMessages.h"
 #include "OrvaneApp.h"
-#if __has_include("CurrentPhone.h")
 #include "CurrentPhone.h"
-#endif
-#if __has_include("DeviceMonitor.h")
 #include "DeviceMonitor.h"
-#endif
-#if __has_include("ComnAgent.h")
 #include "ComnAgent.h"
-#endif
-#if __has_include("Restrict.h")
 #include "Restrict.h"
-#endif
-#if __has_include("Tables.h")
 #include "Tables.h"
-#endif
-#if __has_include("IndexHelper.h")
 #include "IndexHelper.h"
-#endif
-#if __has_include("Helpers.h")
 #include "Helpers.h"
-#endif
-#if __has_include("StrLength.h")
 #include "StrLength.h"
-#endif

@@ -1,8 +1,8 @@
 #include <ROVezo/ROVezo.h>
 #include <gtest/gtest.h>
 
-#include "AgentTestSupport.h"
-#include "agents/PasswordDigest.h"
+#include "support/AgentTestSupport.h"
+#include "PasswordDigest.h"
 #include "support/Wait.h"
 
 #include <functional>

@@ -2,9 +2,9 @@
 // connection manager, the library tells its window, the agents load the phone's data
 // into the databases; and bad input to the connection manager or an agent changes none
 // of the databases.
-#include "CapturedRun.h"
-#include "SuiteFixture.h"
-#include "agent/AgentTestSupport.h"
+#include "support/CapturedRun.h"
+#include "support/SuiteFixture.h"
+#include "support/AgentTestSupport.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "device/DeviceKey.h"
-#include "device/DeviceWindow.h"
-#include "device/MonitorAccess.h"
+#include "DeviceKey.h"
+#include "DeviceWindow.h"
+#include "MonitorAccess.h"
 #include "support/RecordingWindow.h"
 #include "support/Wait.h"
 

@@ -1,4 +1,4 @@
-#include "device/DeviceKey.h"
+#include "DeviceKey.h"
 
 #include <vector>
 

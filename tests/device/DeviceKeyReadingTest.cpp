@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "device/DeviceKey.h"
-#include "device/DeviceWindow.h"
-#include "device/MonitorAccess.h"
+#include "DeviceKey.h"
+#include "DeviceWindow.h"
+#include "MonitorAccess.h"
 
 namespace device_testing {
 namespace {

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "device/DeviceKey.h"
-#include "device/DeviceWindow.h"
-#include "device/MonitorAccess.h"
+#include "DeviceKey.h"
+#include "DeviceWindow.h"
+#include "MonitorAccess.h"
 #include "support/TestApp.h"
 #include "support/Wait.h"
 

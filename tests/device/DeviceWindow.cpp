@@ -1,4 +1,4 @@
-#include "device/DeviceWindow.h"
+#include "DeviceWindow.h"
 
 namespace device_testing {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "phone/PhoneProbe.h"
-#include "phone/PhoneRegistry.h"
+#include "PhoneProbe.h"
+#include "PhoneRegistry.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "phone/PhoneProbe.h"
-#include "phone/PhoneRegistry.h"
+#include "PhoneProbe.h"
+#include "PhoneRegistry.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "phone/NoticeWindow.h"
-#include "phone/PhoneProbe.h"
-#include "phone/PhoneRegistry.h"
+#include "NoticeWindow.h"
+#include "PhoneProbe.h"
+#include "PhoneRegistry.h"
 #include "support/TestApp.h"
 #include "support/Wait.h"
 

@@ -1,6 +1,6 @@
-#include "phone/NoticeWindow.h"
+#include "NoticeWindow.h"
 
-#include "phone/PhoneRegistry.h"
+#include "PhoneRegistry.h"
 #include "support/Wait.h"
 
 namespace phone_test {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "phone/PhoneProbe.h"
+#include "PhoneProbe.h"
 #include "support/RecordingWindow.h"
 
 namespace phone_test {

@@ -1,8 +1,8 @@
-#include "phone/PhoneProbe.h"
+#include "PhoneProbe.h"
 
 #include <winternl.h>
 
-#include "phone/PhoneRegistry.h"
+#include "PhoneRegistry.h"
 #include "support/Wait.h"
 
 namespace phone_test {

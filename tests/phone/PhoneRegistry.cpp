@@ -1,4 +1,4 @@
-#include "phone/PhoneRegistry.h"
+#include "PhoneRegistry.h"
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "phone/PhoneProbe.h"
-#include "phone/PhoneRegistry.h"
+#include "PhoneProbe.h"
+#include "PhoneRegistry.h"
 
 namespace {
 

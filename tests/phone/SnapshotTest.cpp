@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "phone/NoticeWindow.h"
-#include "phone/PhoneProbe.h"
-#include "phone/PhoneRegistry.h"
+#include "NoticeWindow.h"
+#include "PhoneProbe.h"
+#include "PhoneRegistry.h"
 #include "support/Wait.h"
 
 namespace {

@@ -1,0 +1,115 @@
+#include "SuiteFixture.h"
+
+#include "CapturedRun.h"
+#include "SuiteDatabases.h"
+#include "core/Registry.h"
+#include "PhoneFile.h"
+#include "support/TestApp.h"
+#include "support/Wait.h"
+
+#include <ROVezo/Tables.h>
+
+namespace demo_testing {
+
+namespace {
+
+const wchar_t* const kAgentsUsed[] = {
+    L"PBLoadObex.exe",  L"OrgLoadObex.exe", L"PBLoadN320.exe",  L"OrgLoadN320.exe",   L"PBMoveObex.exe",
+    L"PBDeleteObex.exe", L"PrivLockObex.exe", L"PBWriteObex.exe", L"OrgDeleteObex.exe", L"SmsLoadObex.exe",
+    L"SetReadObex.exe", L"SmsSendObex.exe", L"MmsLoadObex.exe", L"ProfileLoadObex.exe"};
+
+void CopyDlls(const std::wstring& from, const std::wstring& to) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((from + L"\\*.dll").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        CopyFileW((from + L"\\" + data.cFileName).c_str(), (to + L"\\" + data.cFileName).c_str(), FALSE);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+}
+
+struct Com {
+    HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ~Com() {
+        if (SUCCEEDED(hr)) CoUninitialize();
+    }
+};
+
+std::wstring Text(const WCHAR* psz, DBSTATUS status) { return status == DBSTATUS_S_OK ? psz : L""; }
+
+template <class TTable, class TFormat>
+std::vector<std::wstring> Rows(const std::wstring& common, const suitedb::SuiteTable& definition, TFormat format) {
+    Com com;
+    suitedb::CSuiteDatabase db;
+    TTable table;
+    HRESULT hr = db.Open(suitedb::DatabaseFile(common.c_str(), definition.database));
+    if (SUCCEEDED(hr)) hr = db.OpenTable(table, definition);
+    std::vector<std::wstring> rows;
+    if (SUCCEEDED(hr))
+        for (hr = table.MoveFirst(); hr == S_OK; hr = table.MoveNext()) rows.push_back(format(table));
+    if (FAILED(hr)) rows.push_back(L"error " + std::to_wstring(static_cast<unsigned long>(hr)));
+    return rows;
+}
+
+}  // namespace
+
+SuiteFolder::SuiteFolder()
+    : m_folder(L"Demo Suite"), m_key(L"ROVEZO_REGISTRY_KEY", testing_support::TestApp().RegistryKey()) {
+    {
+        // As the suite's set-up would: the agents find the provider registered.
+        Com com;
+        suitedb::EnsureProviderRegistered();
+    }
+    const std::wstring util = Common() + L"\\Util", built = testing_support::TestFolder() + L"\\Suite\\Util";
+    CreateDirectoryW(util.c_str(), nullptr);
+    CopyDlls(built, util);
+    for (const wchar_t* name : kAgentsUsed)
+        CopyFileW((built + L"\\" + name).c_str(), (util + L"\\" + name).c_str(), FALSE);
+    CString path = rovezo::AppRegistryPath(nullptr);
+    path.TrimRight(L'\\');
+    rovezo::RegKey key = rovezo::RegKey::Create(HKEY_CURRENT_USER, path, KEY_SET_VALUE);
+    rovezo::WriteText(key.Get(), L"CommonPath", Common().c_str());
+}
+
+SuiteFolder::~SuiteFolder() = default;
+
+std::wstring SuiteFolder::CopyPhone(const wchar_t* name) const {
+    std::wstring copy = Common() + L"\\" + name;
+    CopyFileW(DemoDataFile(name).c_str(), copy.c_str(), FALSE);
+    return copy;
+}
+
+CapturedRun SuiteFolder::RunAgent(const wchar_t* name, const std::wstring& switches) const {
+    const std::wstring path = Agent(name);
+    return RunCapturedLine(path, path + L" " + switches);
+}
+
+CapturedRun RunConMgr(const std::wstring& arguments) {
+    return RunCaptured(L"ConMgr.exe", L"\"/KEY:" + std::wstring(testing_support::TestApp().RegistryKey()) + L"\" " + arguments);
+}
+
+std::vector<std::wstring> PhonebookRows(const std::wstring& common) {
+    return Rows<PimMdb::CPhonebook>(common, suitedb::kPhonebookTable, [](const PimMdb::CPhonebook& t) {
+        return std::wstring(t.m_nColumn2 == 1 ? L"SM " : L"ME ") + std::to_wstring(t.m_nColumn1) + L"|" +
+               Text(t.m_szColumn3, t.m_dwColumn3Status) + L"|" + Text(t.m_szColumn4, t.m_dwColumn4Status) + L"|" +
+               Text(t.m_szColumn5, t.m_dwColumn5Status) + L"|" + Text(t.m_szColumn6, t.m_dwColumn6Status);
+    });
+}
+
+std::vector<std::wstring> GroupRows(const std::wstring& common) {
+    return Rows<PimMdb::CGroup>(common, suitedb::kGroupTable, [](const PimMdb::CGroup& t) {
+        return std::to_wstring(t.m_nColumn1) + L"|" + Text(t.m_szColumn2, t.m_dwColumn2Status) + L"|" +
+               Text(t.m_szColumn3, t.m_dwColumn3Status);
+    });
+}
+
+std::vector<std::wstring> OrganiserRows(const std::wstring& common) {
+    return Rows<PimMdb::COrganiser>(common, suitedb::kOrganiserTable, [](const PimMdb::COrganiser& t) {
+        auto date = [](DATE dt, DBSTATUS status) { return status == DBSTATUS_S_OK ? simphone::FormatDate(dt) : L"-"; };
+        return std::to_wstring(t.m_nColumn1) + L"|" + std::to_wstring(t.m_nColumn2) + L"|" +
+               Text(t.m_szColumn3, t.m_dwColumn3Status) + L"|" + date(t.m_dtColumn6, t.m_dwColumn6Status) + L"|" +
+               date(t.m_dtColumn7, t.m_dwColumn7Status) + L"|" + std::to_wstring(t.m_nColumn8);
+    });
+}
+
+}  // namespace demo_testing
