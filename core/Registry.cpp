@@ -5,23 +5,18 @@
 
 namespace rovezo {
 
-RegKey RegKey::Open(HKEY hRoot, const wchar_t* pszPath, REGSAM samRights) {
+UniqueKey OpenKey(HKEY hRoot, const wchar_t* pszPath, REGSAM samRights) {
     HKEY h = nullptr;
     if (RegOpenKeyExW(hRoot, pszPath, 0, samRights, &h) != ERROR_SUCCESS) h = nullptr;
-    return RegKey(h);
+    return UniqueKey(h);
 }
 
-RegKey RegKey::Create(HKEY hRoot, const wchar_t* pszPath, REGSAM samRights) {
+UniqueKey CreateKey(HKEY hRoot, const wchar_t* pszPath, REGSAM samRights) {
     HKEY h = nullptr;
     if (RegCreateKeyExW(hRoot, pszPath, 0, nullptr, REG_OPTION_NON_VOLATILE, samRights, nullptr, &h, nullptr) !=
         ERROR_SUCCESS)
         h = nullptr;
-    return RegKey(h);
-}
-
-void RegKey::Reset(HKEY h) noexcept {
-    if (m_h) RegCloseKey(m_h);
-    m_h = h;
+    return UniqueKey(h);
 }
 
 CString AppRegistryPath(const wchar_t* pszSubPath) {

@@ -50,7 +50,7 @@ std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 bool UseSuiteFolder(const std::wstring& folder, const wchar_t* pszRegistryKey) {
     CString path = rovezo::AppRegistryPath(nullptr);
     path.TrimRight(L'\\');
-    rovezo::RegKey key = rovezo::RegKey::Create(HKEY_CURRENT_USER, path, KEY_QUERY_VALUE | KEY_SET_VALUE);
+    rovezo::UniqueKey key = rovezo::CreateKey(HKEY_CURRENT_USER, path, KEY_QUERY_VALUE | KEY_SET_VALUE);
     CString configured;
     bool ok = (rovezo::ReadText(key.Get(), L"CommonPath", MAX_PATH * sizeof(wchar_t), configured) &&
                !configured.IsEmpty()) ||

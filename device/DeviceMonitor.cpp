@@ -9,7 +9,7 @@
 #include "DeviceValue.h"
 #include "WindowWalk.h"
 
-using rovezo::RegKey;
+using rovezo::UniqueKey;
 using rovezo::UniqueHandle;
 
 namespace {
@@ -65,7 +65,7 @@ void CDeviceMonitor::GetDeviceInfoArray(CDeviceInfoArray& arrDeviceInfo) {
 
 void CDeviceMonitor::StartMonitor() {
     {
-        RegKey key(OpenDeviceKey());
+        UniqueKey key(OpenDeviceKey());
         CollectDeviceInfo(key.Get());
     }
     UniqueHandle stop = rovezo::CreateAutoResetEvent();
@@ -94,7 +94,7 @@ void CDeviceMonitor::StopMonitor() {
 
 unsigned int __stdcall CDeviceMonitor::MonitorProc(void* pParam) {
     CDeviceMonitor* self = static_cast<CDeviceMonitor*>(pParam);
-    RegKey key(self->OpenDeviceKey());
+    UniqueKey key(self->OpenDeviceKey());
     if (!key) {
         AfxMessageBox(L"Error: Cannot open device information key.", MB_ICONERROR | MB_OK);
         return 0;
@@ -111,7 +111,7 @@ unsigned int __stdcall CDeviceMonitor::MonitorProc(void* pParam) {
 }
 
 HKEY CDeviceMonitor::OpenDeviceKey() {
-    return RegKey::Create(HKEY_LOCAL_MACHINE, rovezo::AppRegistryPath(L"ConMgr\\Device"), KEY_QUERY_VALUE | KEY_NOTIFY)
+    return rovezo::CreateKey(HKEY_LOCAL_MACHINE, rovezo::AppRegistryPath(L"ConMgr\\Device"), KEY_QUERY_VALUE | KEY_NOTIFY)
         .Release();
 }
 

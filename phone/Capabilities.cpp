@@ -105,8 +105,8 @@ void CCurrentPhone::CollectTriskOrgInfoFromRegistry() {
         {L"MEMO", &CCurrentPhone::m_bOrgMemo},
         {L"CHECKDATE", &CCurrentPhone::m_bOrgTaskUseCheckDate},
     };
-    rovezo::RegKey key =
-        rovezo::RegKey::Create(HKEY_CURRENT_USER, rovezo::AppRegistryPath(kPhoneFuncKey), KEY_QUERY_VALUE);
+    rovezo::UniqueKey key =
+        rovezo::CreateKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(kPhoneFuncKey), KEY_QUERY_VALUE);
     if (!key) return;
     for (const auto& value : values) {
         DWORD number = 0;

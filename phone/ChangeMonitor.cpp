@@ -33,7 +33,7 @@ void CCurrentPhone::StopMonitor() {
     // The thread has ended: its handles and the key can go.
     rovezo::UniqueHandle(std::exchange(m_hThread, nullptr));
     rovezo::UniqueHandle(std::exchange(m_hStopEvent, nullptr));
-    rovezo::RegKey(std::exchange(m_hKey, nullptr));
+    rovezo::UniqueKey(std::exchange(m_hKey, nullptr));
 }
 
 unsigned __stdcall CCurrentPhone::MonitorThreadStart(void* pParam) {

@@ -76,7 +76,7 @@ CCurrentPhone::CCurrentPhone()
 CCurrentPhone::~CCurrentPhone() { StopMonitor(); }
 
 HKEY CCurrentPhone::OpenTargetKey() {
-    return rovezo::RegKey::Create(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"),
+    return rovezo::CreateKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"),
                                   KEY_QUERY_VALUE | KEY_NOTIFY)
         .Release();
 }

@@ -5,7 +5,7 @@
 namespace rovezo::phone {
 
 bool PhoneFuncFlagSet(const wchar_t* pszValue) {
-    RegKey key = RegKey::Open(HKEY_CURRENT_USER, AppRegistryPath(kPhoneFuncKey), KEY_QUERY_VALUE);
+    UniqueKey key = OpenKey(HKEY_CURRENT_USER, AppRegistryPath(kPhoneFuncKey), KEY_QUERY_VALUE);
     DWORD value = 0;
     return key && ReadNumber(key.Get(), pszValue, value) && value != 0;
 }

@@ -11,20 +11,20 @@ namespace {
 constexpr REGSAM kStoreRights = KEY_READ | KEY_WRITE;
 }
 
-RegKey OpenSettingsKey() {
-    RegKey software = RegKey::Open(HKEY_CURRENT_USER, L"software", kStoreRights);
-    if (!software) return RegKey();
+UniqueKey OpenSettingsKey() {
+    UniqueKey software = OpenKey(HKEY_CURRENT_USER, L"software", kStoreRights);
+    if (!software) return UniqueKey();
     CWinApp* app = AfxGetApp();
-    RegKey application = RegKey::Create(software.Get(), app && app->m_pszRegistryKey ? app->m_pszRegistryKey : L"", kStoreRights);
-    if (!application) return RegKey();
-    return RegKey::Create(application.Get(), L"CurrentPhone", kStoreRights);
+    UniqueKey application = CreateKey(software.Get(), app && app->m_pszRegistryKey ? app->m_pszRegistryKey : L"", kStoreRights);
+    if (!application) return UniqueKey();
+    return CreateKey(application.Get(), L"CurrentPhone", kStoreRights);
 }
 
-RegKey OpenSectionKey(const wchar_t* pszSection) {
-    if (!pszSection || !*pszSection) return RegKey();
-    RegKey settings = OpenSettingsKey();
-    if (!settings) return RegKey();
-    return RegKey::Create(settings.Get(), pszSection, kStoreRights);
+UniqueKey OpenSectionKey(const wchar_t* pszSection) {
+    if (!pszSection || !*pszSection) return UniqueKey();
+    UniqueKey settings = OpenSettingsKey();
+    if (!settings) return UniqueKey();
+    return CreateKey(settings.Get(), pszSection, kStoreRights);
 }
 
 }  // namespace rovezo::phone
@@ -33,7 +33,7 @@ using namespace rovezo;
 using namespace rovezo::phone;
 
 int CCurrentPhone::GetProfileIntW(const wchar_t* pszSection, const wchar_t* pszEntry, int nDefault) {
-    RegKey section = OpenSectionKey(pszSection);
+    UniqueKey section = OpenSectionKey(pszSection);
     DWORD value = 0;
     if (!section || !ReadNumber(section.Get(), pszEntry, value)) return nDefault;
     return static_cast<int>(value);
@@ -42,7 +42,7 @@ int CCurrentPhone::GetProfileIntW(const wchar_t* pszSection, const wchar_t* pszE
 CString CCurrentPhone::GetProfileStringW(const wchar_t* pszSection, const wchar_t* pszEntry,
                                          const wchar_t* pszDefault) {
     const CString fallback(pszDefault ? pszDefault : L"");
-    RegKey section = OpenSectionKey(pszSection);
+    UniqueKey section = OpenSectionKey(pszSection);
     DWORD bytes = 0;
     if (!section || !QueryValueSize(section.Get(), pszEntry, bytes)) return fallback;
     // Data of less than one character still read, as an empty text.
@@ -52,16 +52,16 @@ CString CCurrentPhone::GetProfileStringW(const wchar_t* pszSection, const wchar_
 }
 
 bool CCurrentPhone::SetProfileInt(const wchar_t* pszSection, const wchar_t* pszEntry, int nValue) {
-    RegKey section = OpenSectionKey(pszSection);
+    UniqueKey section = OpenSectionKey(pszSection);
     return section && WriteNumber(section.Get(), pszEntry, static_cast<DWORD>(nValue));
 }
 
 bool CCurrentPhone::SetProfileString(const wchar_t* pszSection, const wchar_t* pszEntry, const wchar_t* pszValue) {
     if (!pszEntry) {
-        RegKey settings = OpenSettingsKey();
+        UniqueKey settings = OpenSettingsKey();
         return settings && DeleteSubKey(settings.Get(), pszSection);
     }
-    RegKey section = OpenSectionKey(pszSection);
+    UniqueKey section = OpenSectionKey(pszSection);
     if (!section) return false;
     if (!pszValue) return DeleteValue(section.Get(), pszEntry);
     return WriteText(section.Get(), pszEntry, pszValue);

@@ -7,8 +7,8 @@
 
 namespace rovezo::phone {
 
-RegKey OpenSettingsKey();
+UniqueKey OpenSettingsKey();
 // Empty for a null or empty section: the store's entries live only in subkeys.
-RegKey OpenSectionKey(const wchar_t* pszSection);
+UniqueKey OpenSectionKey(const wchar_t* pszSection);
 
 }  // namespace rovezo::phone

@@ -15,9 +15,9 @@ bool ReadRestrictValue(HKEY hKey, const wchar_t* pszName, int& nValue) {
     return true;
 }
 
-RegKey OpenRestrictKeyForWriting(const CString& strPath) {
-    RegKey key = RegKey::Open(HKEY_CURRENT_USER, strPath, KEY_WRITE);
-    if (!key) key = RegKey::Create(HKEY_CURRENT_USER, strPath, KEY_WRITE);
+UniqueKey OpenRestrictKeyForWriting(const CString& strPath) {
+    UniqueKey key = OpenKey(HKEY_CURRENT_USER, strPath, KEY_WRITE);
+    if (!key) key = CreateKey(HKEY_CURRENT_USER, strPath, KEY_WRITE);
     return key;
 }
 

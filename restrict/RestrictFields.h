@@ -27,7 +27,7 @@ CString RestrictKeyPath(const wchar_t* pszSubKey);
 bool ReadRestrictValue(HKEY hKey, const wchar_t* pszName, int& nValue);
 
 // Opens the key for writing, creating it when it is missing; empty when neither works.
-RegKey OpenRestrictKeyForWriting(const CString& strPath);
+UniqueKey OpenRestrictKeyForWriting(const CString& strPath);
 
 template <class T, std::size_t N>
 void SetRestrictDefaults(T& object, const RestrictField<T> (&table)[N]) {
@@ -41,7 +41,7 @@ struct RestrictReading {
 
 template <class T, std::size_t N>
 RestrictReading ReadRestrictions(const CString& strPath, T& object, const RestrictField<T> (&table)[N]) {
-    RegKey key = RegKey::Open(HKEY_CURRENT_USER, strPath, KEY_QUERY_VALUE);
+    UniqueKey key = OpenKey(HKEY_CURRENT_USER, strPath, KEY_QUERY_VALUE);
     if (!key) return {false, 0};
     std::size_t n = 0;
     while (n < N && ReadRestrictValue(key.Get(), table[n].valueName, object.*table[n].member)) ++n;
@@ -55,7 +55,7 @@ bool IsComplete(const RestrictReading& reading, const RestrictField<T> (&)[N]) {
 
 template <class T, std::size_t N>
 void WriteRestrictions(const CString& strPath, const T& object, const RestrictField<T> (&table)[N]) {
-    RegKey key = OpenRestrictKeyForWriting(strPath);
+    UniqueKey key = OpenRestrictKeyForWriting(strPath);
     if (!key) return;
     for (const RestrictField<T>& field : table)
         if (!WriteNumber(key.Get(), field.valueName, static_cast<DWORD>(object.*field.member))) return;

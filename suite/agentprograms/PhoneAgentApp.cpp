@@ -9,6 +9,7 @@
 // from the environment variable ROVEZO_REGISTRY_KEY that it passes on ("ROVezo Demo"
 // without one). Reports and exit codes: agents/AgentProgress.h.
 #include "AgentReporter.h"
+#include "core/Handle.h"
 #include "AgentStems.h"
 #include "KindWork.h"
 #include "SuiteDatabases.h"
@@ -39,13 +40,6 @@ std::wstring FileNameOf(const std::wstring& path) {
     size_t cut = path.find_last_of(L"\\/");
     return cut == std::wstring::npos ? path : path.substr(cut + 1);
 }
-
-struct ComApartment {
-    HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    ~ComApartment() {
-        if (SUCCEEDED(hr)) CoUninitialize();
-    }
-};
 
 HRESULT RunKind(DataKind kind, const agentline::AgentRequest& request, WorkContext& ctx) {
     switch (kind) {
@@ -120,8 +114,8 @@ private:
 
         std::wstring key = Environment(L"ROVEZO_REGISTRY_KEY");
         SetRegistryKey(key.empty() ? kDefaultRegistryKey : key.c_str());
-        rovezo::RegKey phoneKey =
-            rovezo::RegKey::Open(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"), KEY_QUERY_VALUE);
+        rovezo::UniqueKey phoneKey =
+            rovezo::OpenKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"), KEY_QUERY_VALUE);
         DWORD online = 0;
         CString phoneFile;
         rovezo::ReadNumber(phoneKey.Get(), L"Online", online);
@@ -143,8 +137,8 @@ private:
 
     int WorkOnDatabase(const AgentStem& stem, const agentline::AgentRequest& request, simphone::Phone& phone,
                        const std::wstring& phoneFile, const CAgentReporter& reporter) {
-        ComApartment com;
-        if (FAILED(com.hr)) return Fail(kAgentFailed, L"COM cannot be started");
+        rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
+        if (!com) return Fail(kAgentFailed, L"COM cannot be started");
         const CString common = GetCommonPath();
         CreateDirectoryW(common + L"\\Data", nullptr);
         const suitedb::SuiteTable* const* tables = nullptr;

@@ -1,4 +1,5 @@
 #include "PasswordDigest.h"
+#include "core/Handle.h"
 
 #include <windows.h>
 #include <bcrypt.h>
@@ -7,20 +8,17 @@ namespace agentline {
 
 namespace {
 
-// Owns an algorithm provider and a hash object of it.
+// An algorithm provider and a hash object of it; the hash is empty when either failed.
 struct Sha256 {
-    BCRYPT_ALG_HANDLE hAlgorithm = nullptr;
-    BCRYPT_HASH_HANDLE hHash = nullptr;
+    rovezo::UniqueCryptAlgorithm algorithm;
+    rovezo::UniqueCryptHash hash;
     Sha256() {
-        if (BCryptOpenAlgorithmProvider(&hAlgorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) hAlgorithm = nullptr;
-        else if (BCryptCreateHash(hAlgorithm, &hHash, nullptr, 0, nullptr, 0, 0) != 0) hHash = nullptr;
+        BCRYPT_ALG_HANDLE hAlgorithm = nullptr;
+        if (BCryptOpenAlgorithmProvider(&hAlgorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) return;
+        algorithm.Reset(hAlgorithm);
+        BCRYPT_HASH_HANDLE hHash = nullptr;
+        if (BCryptCreateHash(hAlgorithm, &hHash, nullptr, 0, nullptr, 0, 0) == 0) hash.Reset(hHash);
     }
-    ~Sha256() {
-        if (hHash) BCryptDestroyHash(hHash);
-        if (hAlgorithm) BCryptCloseAlgorithmProvider(hAlgorithm, 0);
-    }
-    Sha256(const Sha256&) = delete;
-    Sha256& operator=(const Sha256&) = delete;
 };
 
 }  // namespace
@@ -28,10 +26,10 @@ struct Sha256 {
 std::wstring PasswordDigest(std::wstring_view password) {
     Sha256 sha;
     UCHAR digest[32];
-    if (!sha.hHash ||
-        BCryptHashData(sha.hHash, reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(password.data())),
+    if (!sha.hash ||
+        BCryptHashData(sha.hash.Get(), reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(password.data())),
                        static_cast<ULONG>(password.size() * sizeof(wchar_t)), 0) != 0 ||
-        BCryptFinishHash(sha.hHash, digest, sizeof digest, 0) != 0)
+        BCryptFinishHash(sha.hash.Get(), digest, sizeof digest, 0) != 0)
         return std::wstring();
     static const wchar_t kHex[] = L"0123456789abcdef";
     std::wstring hex;

@@ -1,4 +1,5 @@
 #include "SuiteDatabases.h"
+#include "core/Handle.h"
 
 #include <OrvaneSQLite/ProviderIds.h>
 
@@ -69,16 +70,6 @@ struct DataSourceProperty {
     DataSourceProperty& operator=(const DataSourceProperty&) = delete;
 };
 
-struct LoadedModule {
-    HMODULE h;
-    explicit LoadedModule(HMODULE module) : h(module) {}
-    ~LoadedModule() {
-        if (h) FreeLibrary(h);
-    }
-    LoadedModule(const LoadedModule&) = delete;
-    LoadedModule& operator=(const LoadedModule&) = delete;
-};
-
 }  // namespace
 
 CString DatabaseFile(const CString& strCommonFolder, Database eDatabase) {
@@ -129,11 +120,11 @@ HRESULT EnsureProviderRegistered() {
     if (n == 0 || n >= MAX_PATH) return E_FAIL;
     CString dll(path, static_cast<int>(n));
     dll = dll.Left(dll.ReverseFind(L'\\') + 1) + L"OrvaneSQLite.dll";
-    LoadedModule module(LoadLibraryW(dll));
-    if (!module.h) return HRESULT_FROM_WIN32(GetLastError());
+    rovezo::UniqueModule module(LoadLibraryW(dll));
+    if (!module) return HRESULT_FROM_WIN32(GetLastError());
     typedef HRESULT(STDAPICALLTYPE * RegisterFn)();
     RegisterFn registerServer =
-        reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(GetProcAddress(module.h, "DllRegisterServer")));
+        reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(GetProcAddress(module.Get(), "DllRegisterServer")));
     return registerServer ? registerServer() : E_NOINTERFACE;
 }
 

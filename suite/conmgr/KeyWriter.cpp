@@ -10,16 +10,16 @@ namespace conmgr {
 
 namespace {
 
-using rovezo::RegKey;
+using rovezo::UniqueKey;
 
 bool Fail(std::wstring& rError, const std::wstring& why) {
     rError = why;
     return false;
 }
 
-bool OpenForWriting(HKEY root, const wchar_t* sub, RegKey& rKey, std::wstring& rError) {
+bool OpenForWriting(HKEY root, const wchar_t* sub, UniqueKey& rKey, std::wstring& rError) {
     CString path = rovezo::AppRegistryPath(sub);
-    rKey = RegKey::Create(root, path, KEY_SET_VALUE);
+    rKey = rovezo::CreateKey(root, path, KEY_SET_VALUE);
     if (!rKey)
         return Fail(rError, std::wstring(L"cannot open ") + (root == HKEY_LOCAL_MACHINE ? L"HKLM\\" : L"HKCU\\") +
                                 static_cast<const wchar_t*>(path) + L" for writing");
@@ -27,7 +27,7 @@ bool OpenForWriting(HKEY root, const wchar_t* sub, RegKey& rKey, std::wstring& r
 }
 
 bool WritePhoneFunctions(const Step& step, std::wstring& rError) {
-    RegKey key;
+    UniqueKey key;
     if (!OpenForWriting(HKEY_CURRENT_USER, L"PhoneFunc", key, rError)) return false;
     for (const wchar_t* name : kPhoneFunctions) {
         bool has = std::find(step.functions.begin(), step.functions.end(), name) != step.functions.end();
@@ -39,7 +39,7 @@ bool WritePhoneFunctions(const Step& step, std::wstring& rError) {
 // Online goes last on a connection and first on a disconnection, so that a reader
 // never sees a connected phone with half of its values.
 bool WriteCurrentPhone(const Step& step, bool online, std::wstring& rError) {
-    RegKey key;
+    UniqueKey key;
     if (!OpenForWriting(HKEY_CURRENT_USER, L"CurrentPhone", key, rError)) return false;
     HKEY h = key.Get();
     bool ok = online || rovezo::WriteNumber(h, L"Online", 0);
@@ -60,7 +60,7 @@ bool DeleteIfPresent(HKEY hKey, const wchar_t* pszName) {
 }
 
 bool WriteDevice(const Step& step, bool attach, std::wstring& rError) {
-    RegKey key;
+    UniqueKey key;
     if (!OpenForWriting(HKEY_LOCAL_MACHINE, L"ConMgr\\Device", key, rError)) return false;
     std::wstring name = std::to_wstring(step.port);
     bool ok = attach ? rovezo::WriteText(key.Get(), name.c_str(), (step.model + L";" + step.sn).c_str())

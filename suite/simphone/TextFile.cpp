@@ -1,4 +1,5 @@
 #include "TextFile.h"
+#include "core/Handle.h"
 
 #include <windows.h>
 
@@ -10,28 +11,18 @@ std::wstring SystemError(const wchar_t* what, const std::wstring& path) {
     return std::wstring(what) + L" " + path + L" (error " + std::to_wstring(GetLastError()) + L")";
 }
 
-struct FileHandle {
-    HANDLE h;
-    explicit FileHandle(HANDLE handle) : h(handle) {}
-    ~FileHandle() {
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-};
-
 }  // namespace
 
 bool ReadUtf8Lines(const std::wstring& path, std::vector<std::wstring>& rLines, std::wstring& rError) {
     rLines.clear();
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    rovezo::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.h == INVALID_HANDLE_VALUE) {
+    if (!file) {
         rError = SystemError(L"cannot open", path);
         return false;
     }
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.h, &size)) {
+    if (!GetFileSizeEx(file.Get(), &size)) {
         rError = SystemError(L"cannot read", path);
         return false;
     }
@@ -41,7 +32,7 @@ bool ReadUtf8Lines(const std::wstring& path, std::vector<std::wstring>& rLines, 
     }
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     DWORD read = 0;
-    if (!bytes.empty() && (!ReadFile(file.h, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+    if (!bytes.empty() && (!ReadFile(file.Get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) ||
                            read != bytes.size())) {
         rError = SystemError(L"cannot read", path);
         return false;
@@ -87,14 +78,14 @@ bool WriteUtf8Lines(const std::wstring& path, const std::vector<std::wstring>& l
     }
     const std::wstring temporary = path + L".new";
     {
-        FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        rovezo::UniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.h == INVALID_HANDLE_VALUE) {
+        if (!file) {
             rError = SystemError(L"cannot create", temporary);
             return false;
         }
         DWORD written = 0;
-        if (!bytes.empty() && (!WriteFile(file.h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        if (!bytes.empty() && (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
                                written != bytes.size())) {
             rError = SystemError(L"cannot write", temporary);
             return false;

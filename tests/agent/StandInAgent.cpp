@@ -12,6 +12,7 @@
 //   ROVEZO_AGENT_SEND_MESSAGE     a message number it sends to its window (wParam: its
 //                                 process id) before it ends
 #include "AgentCommandLine.h"
+#include "core/Handle.h"
 #include "PasswordDigest.h"
 
 #include <windows.h>
@@ -48,14 +49,12 @@ const wchar_t* PasswordVerdict(const std::wstring& password) {
 }
 
 bool AppendRecord(const std::wstring& file, const std::wstring& record) {
-    HANDLE h = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    rovezo::UniqueFile out(CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out) return false;
     DWORD bytes = static_cast<DWORD>(record.size() * sizeof(wchar_t));
     DWORD written = 0;
-    bool ok = WriteFile(h, record.data(), bytes, &written, nullptr) && written == bytes;
-    CloseHandle(h);
-    return ok;
+    return WriteFile(out.Get(), record.data(), bytes, &written, nullptr) && written == bytes;
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TYPED_TEST(EveryRestrictionTest, StartsAtItsDefaultsWithoutTouchingTheRegistry) 
     typename TypeParam::Class fresh;
     for (const auto& m : c.members)
         EXPECT_EQ(fresh.*m.member, m.defaultValue) << std::string(m.valueName, m.valueName + wcslen(m.valueName));
-    EXPECT_FALSE(KeyExists(c.key));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, c.key));
 }
 
 TYPED_TEST(EveryRestrictionTest, CopiesTakeEveryMember) {
@@ -73,11 +73,11 @@ TYPED_TEST(EveryRestrictionTest, RoundTripsThroughItsKey) {
     stored.*c.members.back().member = -7;  // negative numbers keep their bits
     c.store(stored);
     for (const auto& m : c.members) {
-        auto raw = ReadRaw(c.key, m.valueName);
+        auto raw = ReadValue(HKEY_CURRENT_USER, c.key, m.valueName);
         ASSERT_TRUE(raw.has_value()) << std::string(m.valueName, m.valueName + wcslen(m.valueName));
         EXPECT_TRUE(*raw == Dword(static_cast<DWORD>(stored.*m.member)));
     }
-    EXPECT_EQ(ValueNames(c.key).size(), c.members.size());
+    EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, c.key).size(), c.members.size());
     T loaded;
     EXPECT_TRUE(c.load(loaded));
     c.ExpectMembers(loaded, stored);
@@ -93,9 +93,9 @@ TYPED_TEST(EveryRestrictionTest, LoadStopsAtEachMissingValueInReadingOrder) {
     for (size_t missing = 0; missing < c.readingOrder.size(); ++missing) {
         const std::wstring& gap = c.readingOrder[missing];
         SCOPED_TRACE(std::string(gap.begin(), gap.end()) + " missing");
-        DeleteKey(c.key);
+        DeleteKeyTree(HKEY_CURRENT_USER, c.key);
         for (const std::wstring& name : c.readingOrder)
-            if (name != gap) WriteDword(c.key, name.c_str(), static_cast<DWORD>(registry.*c.ByName(name)));
+            if (name != gap) WriteNumber(HKEY_CURRENT_USER, c.key, name.c_str(), static_cast<DWORD>(registry.*c.ByName(name)));
         T object = before;
         EXPECT_FALSE(c.load(object));
         for (size_t i = 0; i < c.readingOrder.size(); ++i) {
@@ -113,7 +113,7 @@ TYPED_TEST(EveryRestrictionTest, AMissingKeyChangesNothingAndIsNotCreated) {
     T object = before;
     EXPECT_FALSE(c.load(object));
     c.ExpectMembers(object, before);
-    EXPECT_FALSE(KeyExists(c.key));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, c.key));
 }
 
 }  // namespace

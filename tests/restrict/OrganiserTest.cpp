@@ -36,8 +36,8 @@ class ModelRuleTest : public testing::TestWithParam<RuleCase> {
 protected:
     void SetUp() override {
         const std::wstring phoneKey = testing_support::TestApp().SoftwareKey() + L"\\CurrentPhone";
-        WriteText(phoneKey, L"Model", GetParam().model);
-        WriteDword(phoneKey, L"Online", 0);  // the rule looks at the model alone
+        WriteText(HKEY_CURRENT_USER, phoneKey, L"Model", GetParam().model);
+        WriteNumber(HKEY_CURRENT_USER, phoneKey, L"Online", 0);  // the rule looks at the model alone
     }
 };
 
@@ -68,7 +68,7 @@ TEST_P(ModelRuleTest, LoadFixesTheLengthsOfTheModelWhereItApplies) {
                                                                  : L"";
     if (c.key != KeyState::Missing)
         for (const Member<O>& m : described.members)
-            if (wcscmp(m.valueName, gap) != 0) WriteDword(key, m.valueName, static_cast<DWORD>(RegistryValues().*m.member));
+            if (wcscmp(m.valueName, gap) != 0) WriteNumber(HKEY_CURRENT_USER, key, m.valueName, static_cast<DWORD>(RegistryValues().*m.member));
 
     // What the reading alone gives: the values before the gap come from the registry.
     O expected;
@@ -90,10 +90,10 @@ TEST_P(ModelRuleTest, LoadFixesTheLengthsOfTheModelWhereItApplies) {
     // Store writes what the members hold, the fixed lengths included, and applies nothing.
     organiser.Store();
     for (const Member<O>& m : described.members)
-        EXPECT_TRUE(*ReadRaw(key, m.valueName) == Dword(static_cast<DWORD>(expected.*m.member)));
+        EXPECT_TRUE(*ReadValue(HKEY_CURRENT_USER, key, m.valueName) == Dword(static_cast<DWORD>(expected.*m.member)));
     organiser.m_nLengthSubject = 7;
     organiser.Store();
-    EXPECT_TRUE(*ReadRaw(key, L"Length Subject") == Dword(7));
+    EXPECT_TRUE(*ReadValue(HKEY_CURRENT_USER, key, L"Length Subject") == Dword(7));
 }
 
 std::vector<RuleCase> RuleCases() {

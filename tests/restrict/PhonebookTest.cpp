@@ -3,6 +3,7 @@
 
 #include "Described.h"
 #include "RestrictRegistry.h"
+#include "core/Handle.h"
 
 namespace {
 
@@ -23,20 +24,20 @@ TEST(CRestrictPhonebookTest, EveryMemoryOtherThanThePhonesIsTheSimCard) {
         const auto memory = static_cast<MobileStorage>(c.storage);
         const auto described = Phonebook(memory, c.token);
         const std::wstring otherKey = RestrictKey(std::wstring(L"Phonebook\\") + c.other);
-        DeleteKey(RestrictKey(L"Phonebook"));
-        WriteDword(otherKey, L"Length Number", 99);
+        DeleteKeyTree(HKEY_CURRENT_USER, RestrictKey(L"Phonebook"));
+        WriteNumber(HKEY_CURRENT_USER, otherKey, L"Length Number", 99);
 
         const P stored = described.Marked(3000);
         P(stored).Store(memory);
         for (const auto& m : described.members)
-            EXPECT_TRUE(ReadRaw(described.key, m.valueName) == Dword(static_cast<DWORD>(stored.*m.member)));
+            EXPECT_TRUE(ReadValue(HKEY_CURRENT_USER, described.key, m.valueName) == Dword(static_cast<DWORD>(stored.*m.member)));
         P loaded;
         EXPECT_TRUE(loaded.Load(memory));
         described.ExpectMembers(loaded, stored);
 
         // The other memory's key is neither written nor read.
-        EXPECT_EQ(ValueNames(otherKey), std::vector<std::wstring>{L"Length Number"});
-        EXPECT_TRUE(ReadRaw(otherKey, L"Length Number") == Dword(99));
+        EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, otherKey), std::vector<std::wstring>{L"Length Number"});
+        EXPECT_TRUE(ReadValue(HKEY_CURRENT_USER, otherKey, L"Length Number") == Dword(99));
     }
 }
 
@@ -73,12 +74,13 @@ TEST(CRestrictPhonebookTest, GetRegistryTakesAnyDataThatFitsInFourBytes) {
         {"a REG_QWORD", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, false, 0},
         {"five bytes", REG_BINARY, {1, 2, 3, 4, 5}, false, 0},
     };
-    WriteDword(key, L"Length Number", 0);
+    WriteNumber(HKEY_CURRENT_USER, key, L"Length Number", 0);
     HKEY h = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_QUERY_VALUE, &h), ERROR_SUCCESS);
+    rovezo::UniqueKey owner(h);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteRaw(key, L"Length Number", c.type, c.data);
+        WriteValue(HKEY_CURRENT_USER, key, L"Length Number", c.type, c.data);
         int value = -12345;
         EXPECT_EQ(P().GetRegistry(h, L"Length Number", value), c.read);
         EXPECT_EQ(value, c.read ? c.value : -12345);
@@ -86,7 +88,6 @@ TEST(CRestrictPhonebookTest, GetRegistryTakesAnyDataThatFitsInFourBytes) {
     int value = 5;
     EXPECT_FALSE(P().GetRegistry(h, L"no such value", value));
     EXPECT_EQ(value, 5);
-    RegCloseKey(h);
 }
 
 TEST(CRestrictPhonebookTest, ATextWhereANumberBelongsEndsTheLoadThere) {
@@ -94,9 +95,9 @@ TEST(CRestrictPhonebookTest, ATextWhereANumberBelongsEndsTheLoadThere) {
     const P registry = sim.Marked(2000);
     const P before = sim.Marked(1000);
     for (const std::wstring& name : sim.readingOrder)
-        WriteDword(sim.key, name.c_str(), static_cast<DWORD>(registry.*sim.ByName(name)));
-    WriteRaw(sim.key, L"Length Name", REG_BINARY, {0x2A});
-    WriteText(sim.key, L"Support Email", L"yes");
+        WriteNumber(HKEY_CURRENT_USER, sim.key, name.c_str(), static_cast<DWORD>(registry.*sim.ByName(name)));
+    WriteValue(HKEY_CURRENT_USER, sim.key, L"Length Name", REG_BINARY, {0x2A});
+    WriteText(HKEY_CURRENT_USER, sim.key, L"Support Email", L"yes");
 
     P phonebook = before;
     EXPECT_FALSE(phonebook.Load(MOBILE_SM));

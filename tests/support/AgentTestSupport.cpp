@@ -1,4 +1,6 @@
 #include "AgentTestSupport.h"
+#include "support/RawRegistry.h"
+#include "core/Handle.h"
 
 #include "support/TestApp.h"
 #include "support/Wait.h"
@@ -11,28 +13,26 @@ namespace {
 
 void RemoveTree(const std::wstring& path) {
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
+    rovezo::UniqueFind find(FindFirstFileW((path + L"\\*").c_str(), &data));
+    if (find) {
         do {
             std::wstring name = data.cFileName;
             if (name == L"." || name == L"..") continue;
             std::wstring child = path + L"\\" + name;
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(child);
             else DeleteFileW(child.c_str());
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
+        } while (FindNextFileW(find.Get(), &data));
     }
     RemoveDirectoryW(path.c_str());
 }
 
 std::wstring ReadUtf16File(const std::wstring& path) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::wstring();
-    std::wstring text(GetFileSize(h, nullptr) / sizeof(wchar_t), L'\0');
+    rovezo::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::wstring();
+    std::wstring text(GetFileSize(file.Get(), nullptr) / sizeof(wchar_t), L'\0');
     DWORD read = 0;
-    if (!text.empty()) ReadFile(h, &text[0], static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr);
-    CloseHandle(h);
+    if (!text.empty()) ReadFile(file.Get(), &text[0], static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr);
     text.resize(read / sizeof(wchar_t));
     return text;
 }
@@ -114,13 +114,7 @@ LRESULT CALLBACK ThreadWindow::Proc(HWND hWnd, UINT message, WPARAM wParam, LPAR
 
 void WriteUserText(const std::wstring& subPath, const wchar_t* pszName, const std::wstring& text) {
     std::wstring path = testing_support::TestApp().SoftwareKey() + (subPath.empty() ? L"" : L"\\" + subPath);
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-        return;
-    RegSetValueExW(key, pszName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
+    raw_registry::WriteText(HKEY_CURRENT_USER, path, pszName, text);
 }
 
 bool SameFile(const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }

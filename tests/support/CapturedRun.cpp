@@ -59,17 +59,17 @@ std::wstring DemoDataFile(const wchar_t* name) {
 namespace demo_testing {
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    rovezo::UniqueFile file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
     DWORD written = 0;
-    bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
-    CloseHandle(h);
-    return ok;
+    return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
 }
 
 RegistryValue ReadAppValue(HKEY root, const wchar_t* sub, const wchar_t* name) {
     RegistryValue value;
-    rovezo::RegKey key = rovezo::RegKey::Open(root, rovezo::AppRegistryPath(sub), KEY_QUERY_VALUE);
+    rovezo::UniqueKey key = rovezo::OpenKey(root, rovezo::AppRegistryPath(sub), KEY_QUERY_VALUE);
     BYTE data[1024] = {};
     DWORD size = sizeof data - sizeof(wchar_t);
     if (!key || RegQueryValueExW(key.Get(), name, nullptr, &value.type, data, &size) != ERROR_SUCCESS) {
@@ -82,7 +82,7 @@ RegistryValue ReadAppValue(HKEY root, const wchar_t* sub, const wchar_t* name) {
 }
 
 bool AppKeyExists(HKEY root, const wchar_t* sub) {
-    return static_cast<bool>(rovezo::RegKey::Open(root, rovezo::AppRegistryPath(sub), KEY_QUERY_VALUE));
+    return static_cast<bool>(rovezo::OpenKey(root, rovezo::AppRegistryPath(sub), KEY_QUERY_VALUE));
 }
 
 }  // namespace demo_testing

@@ -1,4 +1,5 @@
 #include "SuiteFixture.h"
+#include "core/Handle.h"
 
 #include "CapturedRun.h"
 #include "SuiteDatabases.h"
@@ -20,26 +21,18 @@ const wchar_t* const kAgentsUsed[] = {
 
 void CopyDlls(const std::wstring& from, const std::wstring& to) {
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((from + L"\\*.dll").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
+    rovezo::UniqueFind find(FindFirstFileW((from + L"\\*.dll").c_str(), &data));
+    if (!find) return;
     do {
         CopyFileW((from + L"\\" + data.cFileName).c_str(), (to + L"\\" + data.cFileName).c_str(), FALSE);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    } while (FindNextFileW(find.Get(), &data));
 }
-
-struct Com {
-    HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    ~Com() {
-        if (SUCCEEDED(hr)) CoUninitialize();
-    }
-};
 
 std::wstring Text(const WCHAR* psz, DBSTATUS status) { return status == DBSTATUS_S_OK ? psz : L""; }
 
 template <class TTable, class TFormat>
 std::vector<std::wstring> Rows(const std::wstring& common, const suitedb::SuiteTable& definition, TFormat format) {
-    Com com;
+    rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
     suitedb::CSuiteDatabase db;
     TTable table;
     HRESULT hr = db.Open(suitedb::DatabaseFile(common.c_str(), definition.database));
@@ -57,7 +50,7 @@ SuiteFolder::SuiteFolder()
     : m_folder(L"Demo Suite"), m_key(L"ROVEZO_REGISTRY_KEY", testing_support::TestApp().RegistryKey()) {
     {
         // As the suite's set-up would: the agents find the provider registered.
-        Com com;
+        rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
         suitedb::EnsureProviderRegistered();
     }
     const std::wstring util = Common() + L"\\Util", built = testing_support::TestFolder() + L"\\Suite\\Util";
@@ -67,7 +60,7 @@ SuiteFolder::SuiteFolder()
         CopyFileW((built + L"\\" + name).c_str(), (util + L"\\" + name).c_str(), FALSE);
     CString path = rovezo::AppRegistryPath(nullptr);
     path.TrimRight(L'\\');
-    rovezo::RegKey key = rovezo::RegKey::Create(HKEY_CURRENT_USER, path, KEY_SET_VALUE);
+    rovezo::UniqueKey key = rovezo::CreateKey(HKEY_CURRENT_USER, path, KEY_SET_VALUE);
     rovezo::WriteText(key.Get(), L"CommonPath", Common().c_str());
 }
 

@@ -1,4 +1,5 @@
 #include "SqliteFixture.h"
+#include "core/Handle.h"
 
 #include "support/Wait.h"
 
@@ -14,20 +15,18 @@ bool ProviderAvailable() {
     if (SUCCEEDED(CLSIDFromProgID(L"Orvane.SQLite", &clsid))) return true;
     std::wstring folder = testing_support::TestFolder();
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*.dll").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
+    rovezo::UniqueFind search(FindFirstFileW((folder + L"\\*.dll").c_str(), &found));
+    if (!search) return false;
     do {
         std::wstring name = found.cFileName;
         for (auto& ch : name) ch = static_cast<wchar_t>(std::towlower(ch));
         if (name.find(L"sqlite") == std::wstring::npos) continue;
-        HMODULE module = LoadLibraryW((folder + L"\\" + found.cFileName).c_str());
+        rovezo::UniqueModule module(LoadLibraryW((folder + L"\\" + found.cFileName).c_str()));
         if (!module) continue;
         auto reg = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
-            reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+            reinterpret_cast<void*>(GetProcAddress(module.Get(), "DllRegisterServer")));
         if (reg) reg();
-        FreeLibrary(module);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.Get(), &found));
     return SUCCEEDED(CLSIDFromProgID(L"Orvane.SQLite", &clsid));
 }
 
@@ -71,7 +70,7 @@ RowsetProperties& RowsetProperties::Updatable() {
 }
 
 void SqliteTables::SetUp() {
-    m_comInitialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    m_com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
     if (!ProviderAvailable()) GTEST_SKIP() << "the provider Orvane.SQLite is not built";
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -86,7 +85,7 @@ void SqliteTables::TearDown() {
     m_session.Close();
     m_source.Close();
     if (!m_path.empty()) DeleteFileW(m_path.c_str());
-    if (m_comInitialised) CoUninitialize();
+    m_com.Reset();
 }
 
 HRESULT SqliteTables::Exec(const std::wstring& sql) {

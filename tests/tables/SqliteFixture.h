@@ -4,6 +4,7 @@
 #pragma once
 
 #include "RecordColumns.h"
+#include "core/Handle.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
 
     static std::wstring CreateTableSql(const wchar_t* name, const DBBINDING* bindings, DBCOUNTITEM count);
 
-    bool m_comInitialised = false;
+    rovezo::ComInitialisation m_com;
     std::wstring m_path;
     CDataSource m_source;
     CSession m_session;

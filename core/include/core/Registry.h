@@ -6,39 +6,14 @@
 #include <afx.h>
 #include <windows.h>
 
+#include "core/Handle.h"
+
 namespace rovezo {
 
-// Owns one open registry key and closes it once.
-class RegKey {
-public:
-    RegKey() noexcept = default;
-    explicit RegKey(HKEY h) noexcept : m_h(h) {}
-    ~RegKey() { Reset(); }
-    RegKey(RegKey&& other) noexcept : m_h(other.Release()) {}
-    RegKey& operator=(RegKey&& other) noexcept {
-        if (this != &other) Reset(other.Release());
-        return *this;
-    }
-    RegKey(const RegKey&) = delete;
-    RegKey& operator=(const RegKey&) = delete;
-
-    // Empty when the key cannot be opened.
-    static RegKey Open(HKEY hRoot, const wchar_t* pszPath, REGSAM samRights);
-    // Opens the key, creating it when missing (non-volatile, no class, default security).
-    static RegKey Create(HKEY hRoot, const wchar_t* pszPath, REGSAM samRights);
-
-    HKEY Get() const noexcept { return m_h; }
-    explicit operator bool() const noexcept { return m_h != nullptr; }
-    HKEY Release() noexcept {
-        HKEY h = m_h;
-        m_h = nullptr;
-        return h;
-    }
-    void Reset(HKEY h = nullptr) noexcept;
-
-private:
-    HKEY m_h = nullptr;
-};
+// The key opened; empty when it cannot be opened.
+UniqueKey OpenKey(HKEY hRoot, const wchar_t* pszPath, REGSAM samRights);
+// The key opened, created when missing (non-volatile, no class, default security).
+UniqueKey CreateKey(HKEY hRoot, const wchar_t* pszPath, REGSAM samRights);
 
 // "Software\<application's registry key>\<pszSubPath>". With no application object
 // or no registry key set, the application's part is empty.

@@ -19,7 +19,7 @@ CString WithoutTrailingSeparators(CString strPath) {
 CString ConfiguredCommonPath() {
     CString strKey = rovezo::AppRegistryPath(nullptr);
     strKey.TrimRight(L'\\');
-    rovezo::RegKey key = rovezo::RegKey::Open(HKEY_CURRENT_USER, strKey, KEY_QUERY_VALUE);
+    rovezo::UniqueKey key = rovezo::OpenKey(HKEY_CURRENT_USER, strKey, KEY_QUERY_VALUE);
     CString strPath;
     if (!rovezo::ReadText(key.Get(), L"CommonPath", kMaxCommonPath * sizeof(wchar_t), strPath)) return CString();
     return WithoutTrailingSeparators(strPath);

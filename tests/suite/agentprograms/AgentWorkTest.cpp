@@ -1,6 +1,7 @@
 // The agent programs' operations: what each leaves on the simulated phone and in the
 // PC-side tables, read through the table classes.
 #include "support/SuiteFixture.h"
+#include "core/Handle.h"
 #include "RecordMapping.h"
 #include "SuiteDatabases.h"
 #include "PhoneFile.h"
@@ -27,17 +28,10 @@ std::string PhoneText(const std::wstring& phone) {
     return text;
 }
 
-struct Com {
-    HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    ~Com() {
-        if (SUCCEEDED(hr)) CoUninitialize();
-    }
-};
-
 // Every row of a table as the phone's records.
 template <class TTable, class TItem>
 std::vector<TItem> ReadItems(const std::wstring& common, const suitedb::SuiteTable& definition) {
-    Com com;
+    rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
     suitedb::CSuiteDatabase db;
     TTable table;
     std::vector<TItem> items;
@@ -54,7 +48,7 @@ std::vector<TItem> ReadItems(const std::wstring& common, const suitedb::SuiteTab
 // A row the application adds on the PC side before it runs an agent.
 template <class TTable, class TItem>
 HRESULT InsertItem(const std::wstring& common, const suitedb::SuiteTable& definition, const TItem& item) {
-    Com com;
+    rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
     suitedb::CSuiteDatabase db;
     TTable table;
     HRESULT hr = db.Open(suitedb::DatabaseFile(common.c_str(), definition.database));
@@ -67,7 +61,7 @@ HRESULT InsertItem(const std::wstring& common, const suitedb::SuiteTable& defini
 // Deletes the PC row with the index.
 template <class TTable, class TItem>
 HRESULT DeleteItem(const std::wstring& common, const suitedb::SuiteTable& definition, int index) {
-    Com com;
+    rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
     suitedb::CSuiteDatabase db;
     TTable table;
     HRESULT hr = db.Open(suitedb::DatabaseFile(common.c_str(), definition.database));
