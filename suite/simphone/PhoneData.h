@@ -2,10 +2,18 @@
 // see them. Dates are OLE Automation dates (days since 30 December 1899).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace simphone {
+
+// Text limits of the phone's fields, in characters: no wider than the PC-side columns the
+// agents copy them into (checked by the agent programs' tests).
+constexpr size_t kShortText = 50;
+constexpr size_t kText = 127;
+constexpr size_t kLongText = 254;
+constexpr size_t kProfileName = 47;
 
 enum class Memory { ME = 0, SM = 1 };
 

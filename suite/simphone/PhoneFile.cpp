@@ -11,11 +11,6 @@ namespace simphone {
 
 namespace {
 
-// Text limits: the widths of the PC-side columns the agents copy these fields into.
-constexpr size_t kShortText = 50;
-constexpr size_t kText = 127;
-constexpr size_t kLongText = 254;
-constexpr size_t kProfileName = 47;
 constexpr int kMaxIndex = 9999;
 
 struct Named {

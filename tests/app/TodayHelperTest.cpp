@@ -7,9 +7,9 @@
 
 namespace {
 
-using helpers_tests::kAnswer;
-using helpers_tests::kAskMessage;
-using helpers_tests::OwnThreadWindow;
+using testing_support::kAnswer;
+using testing_support::kAskMessage;
+using testing_support::OwnThreadWindow;
 
 // Lets a test put chosen dates into a helper, as if they had been worked out long ago.
 class ProbeTodayHelper : public CTodayHelper {

@@ -15,9 +15,9 @@
 
 namespace {
 
-using demo_testing::CapturedRun;
-using demo_testing::RunCaptured;
-using demo_testing::RunCapturedLine;
+using suite_testing::CapturedRun;
+using suite_testing::RunCaptured;
+using suite_testing::RunCapturedLine;
 
 std::wstring TestKey() { return testing_support::TestApp().RegistryKey(); }
 
@@ -27,10 +27,10 @@ class DemoRunTest : public ::testing::Test {
 protected:
     void TearDown() override { testing_support::TestApp().DeleteRegistryKeys(); }
 
-    CapturedRun ConMgr(const std::wstring& arguments) { return demo_testing::RunConMgr(arguments); }
+    CapturedRun ConMgr(const std::wstring& arguments) { return suite_testing::RunConMgr(arguments); }
     CapturedRun Agent(const wchar_t* name, const std::wstring& switches) { return m_suite.RunAgent(name, switches); }
 
-    demo_testing::SuiteFolder m_suite;
+    suite_testing::SuiteFolder m_suite;
 };
 
 // Each text in the output, after the one before it.
@@ -81,12 +81,12 @@ TEST_F(DemoRunTest, TheBundledScenarioRunsEndToEnd) {
     });
 
     // The second phone's data replaced the first one's.
-    EXPECT_EQ(demo_testing::PhonebookRows(m_suite.Common()),
+    EXPECT_EQ(suite_testing::PhonebookRows(m_suite.Common()),
               (std::vector<std::wstring>{L"ME 1|Clara Dietz|+43 1 5550101|clara@example.net|Friends",
                                          L"ME 2|Pizza Service|+43 1 5550199||", L"SM 1|Max Huber|+43 664 5550123||Friends",
                                          L"SM 2|Voicemail|+43 664 120||"}));
-    EXPECT_EQ(demo_testing::GroupRows(m_suite.Common()), (std::vector<std::wstring>{L"1|Friends|bells.mid"}));
-    EXPECT_EQ(demo_testing::OrganiserRows(m_suite.Common()),
+    EXPECT_EQ(suite_testing::GroupRows(m_suite.Common()), (std::vector<std::wstring>{L"1|Friends|bells.mid"}));
+    EXPECT_EQ(suite_testing::OrganiserRows(m_suite.Common()),
               (std::vector<std::wstring>{L"1|0|Flight to Vienna|2027-01-10 07:15|2027-01-10 08:45|120",
                                          L"2|1|Clara's birthday|2027-03-14 00:00|-|1440",
                                          L"3|2|Renew passport|2027-02-01 00:00|-|60",
@@ -99,13 +99,13 @@ TEST_F(DemoRunTest, BadInputLeavesTheDatabasesAsTheyWere) {
     ASSERT_EQ(ConMgr(connect).exitCode, 0);
     CapturedRun load = Agent(L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL");
     ASSERT_EQ(load.exitCode, 0) << load.output;
-    const auto phonebook = demo_testing::PhonebookRows(m_suite.Common());
-    const auto groups = demo_testing::GroupRows(m_suite.Common());
+    const auto phonebook = suite_testing::PhonebookRows(m_suite.Common());
+    const auto groups = suite_testing::GroupRows(m_suite.Common());
     ASSERT_EQ(phonebook.size(), 3u);
 
     const std::wstring database = m_suite.Common() + L"\\Data\\Pim.db";
     const std::wstring scenario = m_suite.Common() + L"\\damaged.txt";
-    ASSERT_TRUE(demo_testing::WriteFileBytes(scenario, "detach port=3\nconnect model=W83 port=5\n"));
+    ASSERT_TRUE(suite_testing::WriteFileBytes(scenario, "detach port=3\nconnect model=W83 port=5\n"));
     const struct {
         const char* what;
         std::function<CapturedRun()> run;
@@ -120,7 +120,7 @@ TEST_F(DemoRunTest, BadInputLeavesTheDatabasesAsTheyWere) {
          "PBLoadObex.exe: this program does not do Send"},
         {"a damaged phone file",
          [&] {
-             demo_testing::WriteFileBytes(phone, "contact|ME|1||Anna|123|\ncontact|ME|1||Ben|456|\n");
+             suite_testing::WriteFileBytes(phone, "contact|ME|1||Anna|123|\ncontact|ME|1||Ben|456|\n");
              CapturedRun r = Agent(L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL");
              m_suite.CopyPhone(L"n970.phone");
              return r;
@@ -151,8 +151,8 @@ TEST_F(DemoRunTest, BadInputLeavesTheDatabasesAsTheyWere) {
         CapturedRun run = c.run();
         EXPECT_EQ(run.exitCode, c.exitCode) << c.what << "\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.what << "\n" << run.output;
-        EXPECT_EQ(demo_testing::PhonebookRows(m_suite.Common()), phonebook) << c.what;
-        EXPECT_EQ(demo_testing::GroupRows(m_suite.Common()), groups) << c.what;
+        EXPECT_EQ(suite_testing::PhonebookRows(m_suite.Common()), phonebook) << c.what;
+        EXPECT_EQ(suite_testing::GroupRows(m_suite.Common()), groups) << c.what;
     }
 }
 

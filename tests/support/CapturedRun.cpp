@@ -6,7 +6,7 @@
 
 #include <thread>
 
-namespace demo_testing {
+namespace suite_testing {
 
 CapturedRun RunCaptured(const std::wstring& program, const std::wstring& arguments, DWORD timeoutMs) {
     std::wstring path = testing_support::TestFolder() + L"\\" + program;
@@ -54,9 +54,9 @@ std::wstring DemoDataFile(const wchar_t* name) {
     return testing_support::TestFolder() + L"\\DemoData\\" + name;
 }
 
-}  // namespace demo_testing
+}  // namespace suite_testing
 
-namespace demo_testing {
+namespace suite_testing {
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     rovezo::UniqueFile file(
@@ -85,4 +85,4 @@ bool AppKeyExists(HKEY root, const wchar_t* sub) {
     return static_cast<bool>(rovezo::OpenKey(root, rovezo::AppRegistryPath(sub), KEY_QUERY_VALUE));
 }
 
-}  // namespace demo_testing
+}  // namespace suite_testing

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace demo_testing {
+namespace suite_testing {
 
 struct CapturedRun {
     int exitCode = -1;    // -1: it did not start or did not end in time
@@ -21,9 +21,9 @@ CapturedRun RunCapturedLine(const std::wstring& path, const std::wstring& comman
 // "Z:\...\<name>" style full path of a file in the test's source data folder.
 std::wstring DemoDataFile(const wchar_t* name);
 
-}  // namespace demo_testing
+}  // namespace suite_testing
 
-namespace demo_testing {
+namespace suite_testing {
 
 // Writes UTF-8 bytes into a file; true when all were written.
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
@@ -39,4 +39,4 @@ RegistryValue ReadAppValue(HKEY root, const wchar_t* sub, const wchar_t* name);
 // Whether "Software\<test key>\<sub>" exists.
 bool AppKeyExists(HKEY root, const wchar_t* sub);
 
-}  // namespace demo_testing
+}  // namespace suite_testing

@@ -1,6 +1,6 @@
 #include "OwnThreadWindow.h"
 
-namespace helpers_tests {
+namespace testing_support {
 
 namespace {
 const wchar_t kClassName[] = L"ROVezoHelpersTestWindow";
@@ -38,4 +38,4 @@ LRESULT CALLBACK OwnThreadWindow::Proc(HWND hWnd, UINT message, WPARAM wParam, L
     return DefWindowProcW(hWnd, message, wParam, lParam);
 }
 
-}  // namespace helpers_tests
+}  // namespace testing_support

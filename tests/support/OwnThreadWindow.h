@@ -6,7 +6,7 @@
 
 #include <map>
 
-namespace helpers_tests {
+namespace testing_support {
 
 constexpr UINT kAskMessage = WM_USER + 1;
 constexpr LRESULT kAnswer = 42;
@@ -29,4 +29,4 @@ private:
     std::map<UINT, int> m_seen;
 };
 
-}  // namespace helpers_tests
+}  // namespace testing_support

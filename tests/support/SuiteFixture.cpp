@@ -10,7 +10,7 @@
 
 #include <ROVezo/Tables.h>
 
-namespace demo_testing {
+namespace suite_testing {
 
 namespace {
 
@@ -105,4 +105,4 @@ std::vector<std::wstring> OrganiserRows(const std::wstring& common) {
     });
 }
 
-}  // namespace demo_testing
+}  // namespace suite_testing

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace demo_testing {
+namespace suite_testing {
 
 class SuiteFolder {
 public:
@@ -40,4 +40,4 @@ std::vector<std::wstring> PhonebookRows(const std::wstring& common);
 std::vector<std::wstring> GroupRows(const std::wstring& common);
 std::vector<std::wstring> OrganiserRows(const std::wstring& common);
 
-}  // namespace demo_testing
+}  // namespace suite_testing

@@ -6,9 +6,9 @@
 
 namespace {
 
-using helpers_tests::kAnswer;
-using helpers_tests::kAskMessage;
-using helpers_tests::OwnThreadWindow;
+using testing_support::kAnswer;
+using testing_support::kAskMessage;
+using testing_support::OwnThreadWindow;
 
 constexpr UINT kHandledByHook = WM_USER + 2;
 

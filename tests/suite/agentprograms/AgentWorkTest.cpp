@@ -15,7 +15,7 @@
 
 namespace {
 
-using demo_testing::CapturedRun;
+using suite_testing::CapturedRun;
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
@@ -78,7 +78,7 @@ class AgentWorkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_phone = m_suite.CopyPhone(L"n970.phone");
-        ASSERT_EQ(demo_testing::RunConMgr(L"connect model=N970 sn=1 port=3 \"phone=" + m_phone + L"\"").exitCode, 0);
+        ASSERT_EQ(suite_testing::RunConMgr(L"connect model=N970 sn=1 port=3 \"phone=" + m_phone + L"\"").exitCode, 0);
     }
     void TearDown() override { testing_support::TestApp().DeleteRegistryKeys(); }
 
@@ -87,7 +87,7 @@ protected:
         ASSERT_EQ(run.exitCode, 0) << Narrow(switches) << "\n" << run.output;
     }
 
-    demo_testing::SuiteFolder m_suite;
+    suite_testing::SuiteFolder m_suite;
     std::wstring m_phone;
 };
 
@@ -116,7 +116,7 @@ TEST_F(AgentWorkTest, PhonebookOperationsChangeThePhoneAndThePc) {
     };
     for (const auto& s : steps) {
         Run(s.agent, s.switches);
-        EXPECT_EQ(demo_testing::PhonebookRows(m_suite.Common()), s.phonebook) << Narrow(s.switches);
+        EXPECT_EQ(suite_testing::PhonebookRows(m_suite.Common()), s.phonebook) << Narrow(s.switches);
         const std::string text = PhoneText(m_phone);
         if (s.phoneFileHolds) {
             EXPECT_NE(text.find(s.phoneFileHolds), std::string::npos) << text;

@@ -10,13 +10,13 @@
 
 namespace {
 
-using demo_testing::AppKeyExists;
-using demo_testing::ReadAppValue;
-using demo_testing::RunCaptured;
+using suite_testing::AppKeyExists;
+using suite_testing::ReadAppValue;
+using suite_testing::RunCaptured;
 
 std::wstring KeyArgument() { return L"\"/KEY:" + std::wstring(testing_support::TestApp().RegistryKey()) + L"\" "; }
 
-demo_testing::CapturedRun ConMgr(const std::wstring& arguments) { return RunCaptured(L"ConMgr.exe", KeyArgument() + arguments); }
+suite_testing::CapturedRun ConMgr(const std::wstring& arguments) { return RunCaptured(L"ConMgr.exe", KeyArgument() + arguments); }
 
 class ConMgrTest : public ::testing::Test {
 protected:
@@ -127,7 +127,7 @@ TEST_F(ConMgrTest, ADamagedScenarioWritesNoneOfItsGoodSteps) {
     agent_testing::ScratchFolder folder(L"ConMgrScenario");
     const std::wstring scenario = folder.Path() + L"\\scenario.txt";
     const std::wstring phone = folder.Path() + L"\\broken.phone";
-    ASSERT_TRUE(demo_testing::WriteFileBytes(phone, "contact|ME|1||Anna|123|\ncontact|XX|2||Ben|456|\n"));
+    ASSERT_TRUE(suite_testing::WriteFileBytes(phone, "contact|ME|1||Anna|123|\ncontact|XX|2||Ben|456|\n"));
     const struct {
         const char* text;
         const char* message;
@@ -141,7 +141,7 @@ TEST_F(ConMgrTest, ADamagedScenarioWritesNoneOfItsGoodSteps) {
         {"attach port=3 model=N970 sn=1\n\xff\xfe\n", "not valid UTF-8"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(demo_testing::WriteFileBytes(scenario, c.text));
+        ASSERT_TRUE(suite_testing::WriteFileBytes(scenario, c.text));
         auto run = ConMgr(L"run \"" + scenario + L"\"");
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
@@ -153,8 +153,8 @@ TEST_F(ConMgrTest, ADamagedScenarioWritesNoneOfItsGoodSteps) {
 TEST_F(ConMgrTest, AScenarioTakesItsPhoneFileFromItsOwnFolder) {
     agent_testing::ScratchFolder folder(L"ConMgr Scenario");
     const std::wstring scenario = folder.Path() + L"\\scenario.txt";
-    ASSERT_TRUE(demo_testing::WriteFileBytes(folder.Path() + L"\\mine.phone", "contact|ME|1||Anna|123|\n"));
-    ASSERT_TRUE(demo_testing::WriteFileBytes(
+    ASSERT_TRUE(suite_testing::WriteFileBytes(folder.Path() + L"\\mine.phone", "contact|ME|1||Anna|123|\n"));
+    ASSERT_TRUE(suite_testing::WriteFileBytes(
         scenario, "attach port=4 model=N970 sn=7\nconnect \"model=DREXLIN N970\" sn=7 port=4 phone=mine.phone\n"));
     auto run = ConMgr(L"run \"" + scenario + L"\"");
     ASSERT_EQ(run.exitCode, 0) << run.output;

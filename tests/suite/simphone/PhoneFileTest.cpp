@@ -17,7 +17,7 @@ using simphone::Phone;
 TEST(PhoneFileTest, TheBundledPhoneHoldsEveryRecordKind) {
     Phone phone;
     std::wstring error;
-    ASSERT_TRUE(LoadPhone(demo_testing::DemoDataFile(L"n970.phone"), phone, error)) << error;
+    ASSERT_TRUE(LoadPhone(suite_testing::DemoDataFile(L"n970.phone"), phone, error)) << error;
     EXPECT_EQ(phone.groups.size(), 2u);
     ASSERT_EQ(phone.contacts.size(), 3u);
     EXPECT_EQ(phone.contacts[2].memory, simphone::Memory::SM);
@@ -61,7 +61,7 @@ TEST(PhoneFileTest, DamagedLinesAreRefusedWithTheirLineAndReason) {
         {"private|open", "unknown private state \"open\""},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(demo_testing::WriteFileBytes(path, good + c.line + "\n"));
+        ASSERT_TRUE(suite_testing::WriteFileBytes(path, good + c.line + "\n"));
         Phone phone;
         phone.privateLocked = true;
         std::wstring error;
@@ -85,7 +85,7 @@ TEST(PhoneFileTest, FilesThatAreNoTextAreRefused) {
         {std::string(simphone::kMaxTextFileBytes + 1, '#'), L"is larger than"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(demo_testing::WriteFileBytes(path, c.bytes));
+        ASSERT_TRUE(suite_testing::WriteFileBytes(path, c.bytes));
         Phone phone;
         std::wstring error;
         EXPECT_FALSE(LoadPhone(path, phone, error));
@@ -101,7 +101,7 @@ TEST(PhoneFileTest, WhatIsSavedReadsBackTheSame) {
     agent_testing::ScratchFolder folder(L"PhoneFile");
     Phone original;
     std::wstring error;
-    ASSERT_TRUE(LoadPhone(demo_testing::DemoDataFile(L"n970.phone"), original, error)) << error;
+    ASSERT_TRUE(LoadPhone(suite_testing::DemoDataFile(L"n970.phone"), original, error)) << error;
     original.contacts[0].name = L"Anna | \\ Berg\nsecond line";
     original.privateLocked = true;
     const std::wstring first = folder.Path() + L"\\first.phone", second = folder.Path() + L"\\second.phone";

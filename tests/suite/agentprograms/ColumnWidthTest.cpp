@@ -1,0 +1,112 @@
+// The three places that give a text column its width must agree: the record's buffer, the
+// type the database declares, and the simulated phone's limit for the field copied there.
+#include <ROVezo/Tables.h>
+#include <gtest/gtest.h>
+
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "PhoneData.h"
+#include "SuiteDatabases.h"
+
+namespace {
+
+struct DeclaredColumn {
+    std::wstring type;  // upper case, without the width
+    size_t width = 0;   // VARCHAR(n): n
+};
+
+// The column declarations of "CREATE TABLE ... (a T, b T(n), ...)", in order.
+std::vector<DeclaredColumn> DeclaredColumns(const wchar_t* createSql) {
+    std::wstring sql = createSql;
+    std::vector<DeclaredColumn> columns;
+    size_t open = sql.find(L'(');
+    std::wstring body = sql.substr(open + 1, sql.rfind(L')') - open - 1);
+    size_t start = 0;
+    while (start < body.size()) {
+        size_t depth = 0, end = start;
+        for (; end < body.size() && !(body[end] == L',' && depth == 0); ++end) depth += body[end] == L'(' ? 1 : body[end] == L')' ? -1 : 0;
+        std::wstring column = body.substr(start, end - start);
+        size_t name = column.find_first_not_of(L' ');
+        size_t type = column.find(L' ', name);
+        std::wstring declared = column.substr(column.find_first_not_of(L' ', type));
+        DeclaredColumn c;
+        size_t paren = declared.find(L'(');
+        c.type = declared.substr(0, paren);
+        if (paren != std::wstring::npos) c.width = std::stoul(declared.substr(paren + 1));
+        columns.push_back(c);
+        start = end + 1;
+    }
+    return columns;
+}
+
+const wchar_t* DeclaredTypeOf(DBTYPE type) {
+    switch (type) {
+        case DBTYPE_I4: return L"INTEGER";
+        case DBTYPE_DATE: return L"DATETIME";
+        case DBTYPE_R8: return L"REAL";
+        case DBTYPE_WSTR: return L"VARCHAR";
+        default: return L"?";
+    }
+}
+
+template <class TRecord>
+void ExpectRecordMatchesTable(const suitedb::SuiteTable& table) {
+    SCOPED_TRACE(::testing::Message() << "table " << std::string(table.name, table.name + wcslen(table.name)));
+    DBCOUNTITEM count = 0;
+    const DBBINDING* bindings = TRecord::GetColumnBindings(&count);
+    std::vector<DeclaredColumn> declared = DeclaredColumns(table.createSql);
+    ASSERT_EQ(declared.size(), count);
+    for (DBCOUNTITEM i = 0; i < count; ++i) {
+        SCOPED_TRACE(::testing::Message() << "column " << bindings[i].iOrdinal);
+        const DeclaredColumn& column = declared[bindings[i].iOrdinal - 1];
+        EXPECT_EQ(column.type, DeclaredTypeOf(bindings[i].wType));
+        if (bindings[i].wType == DBTYPE_WSTR) {
+            EXPECT_EQ(column.width, bindings[i].cbMaxLen / sizeof(wchar_t) - 1);
+        }
+    }
+}
+
+TEST(ColumnWidthTest, EveryRecordBufferHoldsWhatItsTableDeclares) {
+    ExpectRecordMatchesTable<PimMdb::CPhonebookAccessor>(suitedb::kPhonebookTable);
+    ExpectRecordMatchesTable<PimMdb::CGroupAccessor>(suitedb::kGroupTable);
+    ExpectRecordMatchesTable<PimMdb::COrganiserAccessor>(suitedb::kOrganiserTable);
+    ExpectRecordMatchesTable<MsgMdb::CSmsAccessor>(suitedb::kSmsTable);
+    ExpectRecordMatchesTable<MsgMdb::CMmsAccessor>(suitedb::kMmsTable);
+    ExpectRecordMatchesTable<SetMdb::CProfileAccessor>(suitedb::kProfileTable);
+}
+
+TEST(ColumnWidthTest, NoPhoneFieldIsWiderThanTheColumnItIsCopiedInto) {
+    const struct {
+        const char* field;
+        size_t limit;
+        const suitedb::SuiteTable& table;
+        size_t ordinal;
+    } cases[] = {
+        {"contact name", simphone::kShortText, suitedb::kPhonebookTable, 3},
+        {"contact number", simphone::kShortText, suitedb::kPhonebookTable, 4},
+        {"contact e-mail", simphone::kText, suitedb::kPhonebookTable, 5},
+        {"contact group", simphone::kShortText, suitedb::kPhonebookTable, 6},
+        {"group name", simphone::kShortText, suitedb::kGroupTable, 2},
+        {"group ring tone", simphone::kLongText, suitedb::kGroupTable, 3},
+        {"organiser title", simphone::kLongText, suitedb::kOrganiserTable, 3},
+        {"organiser location", simphone::kLongText, suitedb::kOrganiserTable, 4},
+        {"organiser note", simphone::kLongText, suitedb::kOrganiserTable, 5},
+        {"SMS number", simphone::kShortText, suitedb::kSmsTable, 3},
+        {"SMS text", simphone::kLongText, suitedb::kSmsTable, 7},
+        {"MMS sender", simphone::kLongText, suitedb::kMmsTable, 2},
+        {"MMS subject", simphone::kLongText, suitedb::kMmsTable, 3},
+        {"profile name", simphone::kProfileName, suitedb::kProfileTable, 2},
+        {"profile ring tone", simphone::kLongText, suitedb::kProfileTable, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::vector<DeclaredColumn> declared = DeclaredColumns(c.table.createSql);
+        ASSERT_LE(c.ordinal, declared.size());
+        EXPECT_EQ(declared[c.ordinal - 1].type, L"VARCHAR");
+        EXPECT_LE(c.limit, declared[c.ordinal - 1].width);
+    }
+}
+
+}  // namespace
