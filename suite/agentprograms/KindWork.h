@@ -35,42 +35,20 @@ struct WorkContext {
     std::wstring error;
 };
 
-struct PhonebookKind {
-    using Item = simphone::Contact;
-    using Table = PimMdb::CPhonebook;
-    static const suitedb::SuiteTable& Definition() { return suitedb::kPhonebookTable; }
-    static std::vector<Item>& Items(simphone::Phone& p) { return p.contacts; }
+// One data kind: the phone's records, the table they are kept in and its definition.
+template <class TItem, class TTable, const suitedb::SuiteTable* pDefinition, std::vector<TItem> simphone::Phone::*pItems>
+struct KindOf {
+    using Item = TItem;
+    using Table = TTable;
+    static const suitedb::SuiteTable& Definition() { return *pDefinition; }
+    static std::vector<Item>& Items(simphone::Phone& p) { return p.*pItems; }
 };
-struct GroupKind {
-    using Item = simphone::Group;
-    using Table = PimMdb::CGroup;
-    static const suitedb::SuiteTable& Definition() { return suitedb::kGroupTable; }
-    static std::vector<Item>& Items(simphone::Phone& p) { return p.groups; }
-};
-struct OrganiserKind {
-    using Item = simphone::OrgEntry;
-    using Table = PimMdb::COrganiser;
-    static const suitedb::SuiteTable& Definition() { return suitedb::kOrganiserTable; }
-    static std::vector<Item>& Items(simphone::Phone& p) { return p.organiser; }
-};
-struct SmsKind {
-    using Item = simphone::Sms;
-    using Table = MsgMdb::CSms;
-    static const suitedb::SuiteTable& Definition() { return suitedb::kSmsTable; }
-    static std::vector<Item>& Items(simphone::Phone& p) { return p.sms; }
-};
-struct MmsKind {
-    using Item = simphone::Mms;
-    using Table = MsgMdb::CMms;
-    static const suitedb::SuiteTable& Definition() { return suitedb::kMmsTable; }
-    static std::vector<Item>& Items(simphone::Phone& p) { return p.mms; }
-};
-struct ProfileKind {
-    using Item = simphone::Profile;
-    using Table = SetMdb::CProfile;
-    static const suitedb::SuiteTable& Definition() { return suitedb::kProfileTable; }
-    static std::vector<Item>& Items(simphone::Phone& p) { return p.profiles; }
-};
+using PhonebookKind = KindOf<simphone::Contact, PimMdb::CPhonebook, &suitedb::kPhonebookTable, &simphone::Phone::contacts>;
+using GroupKind = KindOf<simphone::Group, PimMdb::CGroup, &suitedb::kGroupTable, &simphone::Phone::groups>;
+using OrganiserKind = KindOf<simphone::OrgEntry, PimMdb::COrganiser, &suitedb::kOrganiserTable, &simphone::Phone::organiser>;
+using SmsKind = KindOf<simphone::Sms, MsgMdb::CSms, &suitedb::kSmsTable, &simphone::Phone::sms>;
+using MmsKind = KindOf<simphone::Mms, MsgMdb::CMms, &suitedb::kMmsTable, &simphone::Phone::mms>;
+using ProfileKind = KindOf<simphone::Profile, SetMdb::CProfile, &suitedb::kProfileTable, &simphone::Phone::profiles>;
 
 // Memories as a mask: 1 ME, 2 SM.
 enum : unsigned { kMemME = 1, kMemSM = 2, kMemAll = 3 };
