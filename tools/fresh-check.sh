@@ -36,7 +36,7 @@ trap cleanup EXIT
 started=$SECONDS
 echo "fresh-check: debootstrap into $FRESH"
 debootstrap --variant=minbase bookworm "$FRESH/root" >"$FRESH/debootstrap.log" 2>&1 ||
-  { tail -20 "$FRESH/debootstrap.log"; exit 1; }
+  { tail -n 20 "$FRESH/debootstrap.log"; exit 1; }
 C="$FRESH/root"
 
 cp -L /etc/resolv.conf "$C/etc/resolv.conf"
@@ -52,7 +52,9 @@ echo "fresh-check: cloning $branch ($commit)"
 git clone -q --branch "$branch" --single-branch "file://$ROOT" "$C/root/ROVezo"
 
 # A private mount namespace: whatever ends the run, the kernel drops its mounts with it.
-echo "fresh-check: running ./tools/demo.sh and ./tools/test.sh in the fresh root"
+LOG="$ROOT/build/fresh-check.log"
+mkdir -p "$ROOT/build"
+echo "fresh-check: running ./tools/demo.sh and ./tools/test.sh in the fresh root (output in $LOG)"
 status=0
 unshare --mount --propagation private bash -euo pipefail -c '
   C="$1"
@@ -65,7 +67,8 @@ unshare --mount --propagation private bash -euo pipefail -c '
   chroot "$C" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     /bin/bash -euo pipefail -c "cd /root/ROVezo && ./tools/demo.sh && ./tools/test.sh"
-' fresh-check "$C" || status=$?
+' fresh-check "$C" >"$LOG" 2>&1 || status=$?
+tail -n 4 "$LOG"
 
 minutes=$(( (SECONDS - started) / 60 ))
 seconds=$(( (SECONDS - started) % 60 ))
