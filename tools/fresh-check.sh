@@ -27,6 +27,7 @@ if ! command -v debootstrap >/dev/null; then
 fi
 
 FRESH="$(mktemp -d /var/tmp/rovezo-fresh.XXXXXX)"
+# shellcheck disable=SC2317 # called by the trap
 cleanup() {
   # The mounts live in the run's own mount namespace and end with it; this only removes the files.
   if $keep; then echo "fresh-check: the root stays in $FRESH"; else rm -rf --one-file-system "$FRESH"; fi
@@ -56,6 +57,7 @@ LOG="$ROOT/build/fresh-check.log"
 mkdir -p "$ROOT/build"
 echo "fresh-check: running ./tools/demo.sh and ./tools/test.sh in the fresh root (output in $LOG)"
 status=0
+# shellcheck disable=SC2016 # the inner shell expands the variables
 unshare --mount --propagation private bash -euo pipefail -c '
   C="$1"
   mount -t proc proc "$C/proc"
