@@ -16,6 +16,10 @@ for tool in clang-format shellcheck; do
   command -v "$tool" >/dev/null || { echo "lint: $tool is missing; tools/setup.sh installs it" >&2; exit 2; }
 done
 
+# The style is set for Debian 12's clang-format; another version may lay some lines out differently.
+clang-format --version | grep -q 'version 14\.' ||
+  echo "lint: $(clang-format --version) is not Debian 12's version 14; its layout may differ" >&2
+
 mapfile -t sources < <(git ls-files -- '*.c' '*.cpp' '*.h')
 # Shell scripts by name or by their first line (.ci/run has no extension).
 scripts=()
