@@ -7,11 +7,15 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 OUT="$(realpath -m "${1:-$ROOT/build/demo-window.png}")"
 "$ROOT/tools/setup.sh"
 (source "$ROOT/tools/wine-env.sh" && wine_session_start && "$ROOT/tools/build.sh" >/dev/null)
+# wine-env.sh in the subshell above only defaults ROOT, which is set already.
+# shellcheck disable=SC2031
 cd "$ROOT/build/install/bin"
 LOG="$(mktemp)"
 trap 'rm -f "$LOG"' EXIT
+# shellcheck disable=SC2031
 export ROOT OUT LOG
 # The whole Wine session runs on the virtual display, its desktop process included.
+# shellcheck disable=SC2016 # the inner shell expands the variables
 xvfb-run -a -s "-screen 0 960x680x24" bash -c '
   source "$ROOT/tools/wine-env.sh"
   wine_session_start

@@ -1,4 +1,5 @@
 # Sourced by the tools: one Wine prefix per checkout, quiet Wine.
+# shellcheck shell=bash
 ROOT="${ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 export WINEPREFIX="${WINEPREFIX:-$ROOT/build/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
