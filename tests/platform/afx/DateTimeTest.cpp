@@ -36,7 +36,7 @@ TEST(COleDateTimeTest, DatesBeforeTheEpochCompareAndAddLinearly) {
     EXPECT_TRUE(COleDateTime(-1.25) < before);  // 06:00 of the same day
     COleDateTime later = before + COleDateTimeSpan(0, 18, 0, 0);
     EXPECT_DOUBLE_EQ(later.m_dt, 0.25);
-    EXPECT_DOUBLE_EQ((later - before).GetTotalDays(), 0.75);
+    EXPECT_DOUBLE_EQ((later - before).GetTotalHours(), 18.0);
     COleDateTime nullDate;
     nullDate.SetStatus(COleDateTime::null);
     EXPECT_EQ(nullDate.GetYear(), -1);
