@@ -76,6 +76,9 @@ public:
     CString Right(int nCount) const;
     CString SpanIncluding(const wchar_t* pszCharSet) const;
     CString SpanExcluding(const wchar_t* pszCharSet) const;
+    // The next token from iStart on, delimited by any of pszTokens (leading delimiters
+    // skipped); iStart moves past it. At the end: an empty text and iStart -1.
+    CString Tokenize(const wchar_t* pszTokens, int& iStart) const;
 
     // printf-style, with the platform's wide meaning: %s takes const wchar_t*, %S const char*.
     void Format(const wchar_t* pszFormat, ...);
@@ -121,3 +124,21 @@ inline bool operator<=(const CString& a, const CString& b) { return a.Compare(b)
 inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
 
 using CStringW = CString;
+
+// The template form of the text class, as code names it: over wchar_t it is CString.
+template <typename BaseType>
+class StrTraitMFC {};
+template <typename BaseType, class StringTraits>
+class CStringT;
+template <>
+class CStringT<wchar_t, StrTraitMFC<wchar_t>> : public CString {
+public:
+    using CString::CString;
+    CStringT() noexcept = default;
+    CStringT(const CString& other) : CString(other) {}
+    using CString::operator=;
+    CStringT& operator=(const CString& other) {
+        CString::operator=(other);
+        return *this;
+    }
+};

@@ -270,6 +270,20 @@ CString CString::SpanExcluding(const wchar_t* pszCharSet) const {
     return Left(pszCharSet ? static_cast<int>(wcscspn(m_pszData, pszCharSet)) : GetLength());
 }
 
+CString CString::Tokenize(const wchar_t* pszTokens, int& iStart) const {
+    if (iStart >= 0 && iStart < GetLength()) {
+        const wchar_t* set = pszTokens ? pszTokens : L"";
+        int first = iStart + static_cast<int>(wcsspn(m_pszData + iStart, set));
+        if (first < GetLength()) {
+            int length = static_cast<int>(wcscspn(m_pszData + first, set));
+            iStart = first + length + 1;
+            return Mid(first, length);
+        }
+    }
+    iStart = -1;
+    return CString();
+}
+
 void CString::Format(const wchar_t* pszFormat, ...) {
     va_list args;
     va_start(args, pszFormat);

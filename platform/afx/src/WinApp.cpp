@@ -98,8 +98,10 @@ int CWinApp::DoMessageBox(LPCWSTR lpszPrompt, UINT nType, UINT) {
 void CWinApp::SetRegistryKey(LPCWSTR lpszRegistryKey) {
     FreeText(m_pszRegistryKey);
     m_pszRegistryKey = lpszRegistryKey ? _wcsdup(lpszRegistryKey) : nullptr;
+    // The settings lie below the application's name: set it now when no name was given.
+    if (!m_pszAppName) m_pszAppName = ExeBaseName(m_hInstance);
     FreeText(m_pszProfileName);
-    m_pszProfileName = m_pszAppName ? _wcsdup(m_pszAppName) : nullptr;
+    m_pszProfileName = _wcsdup(m_pszAppName);
 }
 
 void CWinApp::SetRegistryKey(UINT nIDRegistryKey) {

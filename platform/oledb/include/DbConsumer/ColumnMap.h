@@ -71,7 +71,10 @@ inline DBBINDING OleDbColumnBinding(DBORDINAL iOrdinal, DBTYPE wType, DBLENGTH c
     return b;
 }
 
+// A record may hold members that are no plain data (a CString, a bookmark): the
+// offsets of its bound members are still fixed, which is all a binding needs.
 #define BEGIN_ACCESSOR_MAP(x, num)                                                                 \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")      \
     static ULONG AccessorMapSize() { return num; }                                                \
     static const DBBINDING* GetAccessorBindings(ULONG _nAccessor, DBCOUNTITEM* _pcBindings, bool* _pbAuto) { \
         typedef x _OLEDB_Record;                                                                   \
@@ -97,7 +100,8 @@ inline DBBINDING OleDbColumnBinding(DBORDINAL iOrdinal, DBTYPE wType, DBLENGTH c
     }                                                                            \
     static const DBBINDING* GetColumnBindings(DBCOUNTITEM* pcBindings) {         \
         return GetAccessorBindings(0, pcBindings, nullptr);                      \
-    }
+    }                                                                            \
+    _Pragma("GCC diagnostic pop")
 
 #define BEGIN_COLUMN_MAP(x) BEGIN_ACCESSOR_MAP(x, 1) BEGIN_ACCESSOR(0, true)
 #define END_COLUMN_MAP() END_ACCESSOR() END_ACCESSOR_MAP()

@@ -39,11 +39,13 @@ public:
     // Releases the row handles of the last fetch once and forgets them.
     HRESULT ReleaseRows() noexcept {
         DBCOUNTITEM cRows = m_cBlockRows;
+        HROW hSingle = m_hRow;  // the block itself when it holds one row
+        HROW* phRows = m_rghBlock ? m_rghBlock : &hSingle;
         m_cBlockRows = 0;
         m_iBlockRow = 0;
         m_hRow = DB_NULL_HROW;
         if (!m_spRowset || cRows == 0) return S_OK;
-        return m_spRowset->ReleaseRows(cRows, Block(), nullptr, nullptr, nullptr);
+        return m_spRowset->ReleaseRows(cRows, phRows, nullptr, nullptr, nullptr);
     }
 
     HRESULT MoveFirst() {
