@@ -39,23 +39,23 @@ TEST(CollectionExamples, TypedPointerArrayOwnsNothing) {
     people.RemoveAll();
 }
 
-class CAge : public CObject {
-    DECLARE_DYNAMIC(CAge)
+class CYears : public CObject {
+    DECLARE_DYNAMIC(CYears)
 public:
-    explicit CAge(int age = 0) : m_years(age) {}
+    explicit CYears(int age = 0) : m_years(age) {}
     int m_years;
 };
-IMPLEMENT_DYNAMIC(CAge, CObject)
+IMPLEMENT_DYNAMIC(CYears, CObject)
 
 TEST(CollectionExamples, ObjectArrayOfDerivedObjects) {
     CObArray arr;
-    arr.Add(new CAge(21));
-    arr.Add(new CAge(40));
+    arr.Add(new CYears(21));
+    arr.Add(new CYears(40));
     ASSERT(arr.GetSize() == 2);
-    ASSERT(arr[0]->IsKindOf(RUNTIME_CLASS(CAge)));
-    ASSERT(static_cast<CAge*>(arr[1])->m_years == 40);
-    CTypedPtrArray<CObArray, CAge*> typed;
-    typed.Add(static_cast<CAge*>(arr[0]));
+    ASSERT(arr[0]->IsKindOf(RUNTIME_CLASS(CYears)));
+    ASSERT(static_cast<CYears*>(arr[1])->m_years == 40);
+    CTypedPtrArray<CObArray, CYears*> typed;
+    typed.Add(static_cast<CYears*>(arr[0]));
     ASSERT(typed[0]->m_years == 21);
     for (INT_PTR i = 0; i < arr.GetSize(); i++) delete arr[i];
     arr.RemoveAll();

@@ -48,7 +48,7 @@ TEST(StringExamples, TokenizeWalksTheTokens) {
 
 TEST(StringExamples, BufferFilledInPlace) {
     CString str(_T("Hello"));
-    LPTSTR p = str.GetBuffer(10);
+    LPTSTR p = str.GetBuffer(20);
     _tcscpy(p, _T("Hello world"));
     str.ReleaseBuffer();
     ASSERT(str.GetLength() == 11);
