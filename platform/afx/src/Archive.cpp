@@ -115,7 +115,7 @@ CRuntimeClass* CArchive::ClassFromTag(WORD tag, const CRuntimeClass* pClassRefRe
     UINT schema = 0;
     if (tag == kNewClassTag) {
         pClass = CRuntimeClass::Load(*this, &schema);
-        if (!pClass) AfxThrowArchiveException(CArchiveException::badClass);
+        if (!pClass || pClass->m_wSchema == 0xFFFF) AfxThrowArchiveException(CArchiveException::badClass);
         if ((pClass->m_wSchema & ~VERSIONABLE_SCHEMA) != schema && !(pClass->m_wSchema & VERSIONABLE_SCHEMA))
             AfxThrowArchiveException(CArchiveException::badSchema);
         m_pTables->loadedClasses.push_back(pClass);

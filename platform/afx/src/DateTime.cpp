@@ -104,7 +104,7 @@ COleDateTime COleDateTime::operator+(const COleDateTimeSpan& span) const {
     return result;
 }
 COleDateTime COleDateTime::operator-(const COleDateTimeSpan& span) const {
-    return *this + COleDateTimeSpan(-span.m_span);
+    return *this + -span;
 }
 COleDateTimeSpan COleDateTime::operator-(const COleDateTime& other) const {
     COleDateTimeSpan span(ToLinear(m_dt) - ToLinear(other.m_dt));

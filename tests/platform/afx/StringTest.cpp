@@ -130,3 +130,31 @@ TEST(CStringTest, OutOfRangeAccessThrowsTheFrameworkException) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CStringTest, TokenizeSkipsRunsOfDelimitersAndEndsWithMinusOne) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* delimiters;
+        int start;
+        const wchar_t* tokens;  // joined by '|'
+    } cases[] = {
+        {L",,a,,b,", L",", 0, L"a|b|"},
+        {L"a b", L"", 0, L"a b|"},   // no delimiters: the rest is one token
+        {L"abc", L",", 1, L"bc|"},
+        {L"abc", L",", 3, L""},      // a start at the end finds nothing
+        {L"abc", L",", -2, L""},
+        {L",,,", L",", 0, L""},
+    };
+    for (const Case& c : cases) {
+        CString text(c.text), joined;
+        int pos = c.start;
+        for (CString token = text.Tokenize(c.delimiters, pos); pos != -1; token = text.Tokenize(c.delimiters, pos))
+            joined += token + L"|";
+        EXPECT_EQ(joined, c.tokens) << c.text;
+        EXPECT_EQ(pos, -1);
+    }
+}
+
+}  // namespace
