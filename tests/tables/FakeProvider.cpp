@@ -59,7 +59,7 @@ STDMETHODIMP FakeRowset::RestartPosition(HCHAPTER) {
 STDMETHODIMP FakeRowset::GetNextRows(HCHAPTER, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows,
                                      DBCOUNTITEM* pcRowsObtained, HROW** prghRows) {
     *pcRowsObtained = 0;
-    if (cRows != 1 && cRows != -1) return E_NOTIMPL;
+    if (cRows == 0 || cRows < -1) return E_NOTIMPL;  // forward blocks, or one row backwards
     LONG count = static_cast<LONG>(m_rows.size());
     if (m_position == 0 && (lRowsOffset < 0 || cRows < 0)) m_position = count;
     LONG position = m_position + lRowsOffset;
@@ -68,13 +68,18 @@ STDMETHODIMP FakeRowset::GetNextRows(HCHAPTER, DBROWOFFSET lRowsOffset, DBROWCOU
         m_position = position < 0 ? 0 : (position > count ? count : position);
         return DB_S_ENDOFROWSET;
     }
-    m_position = cRows > 0 ? row + 1 : row;
-    HROW hRow = static_cast<HROW>(row + 1);
-    ++m_heldRows[hRow];
-    ++m_counts.rowsFetched;
-    (*prghRows)[0] = hRow;
-    *pcRowsObtained = 1;
-    return S_OK;
+    LONG wanted = cRows > 0 ? static_cast<LONG>(cRows) : 1;
+    LONG obtained = 0;
+    for (; obtained < wanted && row + obtained < count; ++obtained) {
+        HROW hRow = static_cast<HROW>(row + obtained + 1);
+        ++m_heldRows[hRow];
+        ++m_counts.rowsFetched;
+        (*prghRows)[obtained] = hRow;
+    }
+    m_position = cRows > 0 ? row + obtained : row;
+    *pcRowsObtained = static_cast<DBCOUNTITEM>(obtained);
+    ++m_counts.fetchCalls;
+    return obtained < wanted ? DB_S_ENDOFROWSET : S_OK;
 }
 
 STDMETHODIMP FakeRowset::CreateAccessor(DBACCESSORFLAGS dwFlags, DBCOUNTITEM cBindings, const DBBINDING rgBindings[],

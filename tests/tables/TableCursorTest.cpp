@@ -166,6 +166,47 @@ TEST_F(TableCursor, MovesFillTheRecordAndStopAtEitherEnd) {
     EXPECT_EQ(table.m_dwColumn4Status, DBSTATUS_S_ISNULL);
 }
 
+// A bulk rowset holds the handles of one block at a time and steps through it
+// without asking the provider again.
+TEST_F(TableCursor, BulkRowsetStepsThroughBlocksAndHoldsOneBlock) {
+    using BulkGroups = CTable<CAccessor<PimMdb::CGroupAccessor>, CBulkRowset>;
+    BulkGroups table;
+    table.SetRows(2);
+    EXPECT_EQ(table.GetRows(), 2);
+    ASSERT_EQ(table.Open(m_session, L"Groups"), S_OK);
+    struct Step {
+        const char* move;
+        HRESULT (BulkGroups::*fn)();
+        HRESULT hr;
+        LONG id;  // 0: no current row
+        int held;
+        int fetches;  // calls of the provider so far
+    } steps[] = {
+        {"MoveFirst", &BulkGroups::MoveFirst, S_OK, 1, 2, 1},
+        {"MoveNext", &BulkGroups::MoveNext, S_OK, 2, 2, 1},
+        {"MovePrev", &BulkGroups::MovePrev, S_OK, 1, 2, 1},
+        {"MoveNext", &BulkGroups::MoveNext, S_OK, 2, 2, 1},
+        {"MoveNext", &BulkGroups::MoveNext, S_OK, 3, 1, 2},  // the last block is short
+        {"MovePrev", &BulkGroups::MovePrev, S_OK, 2, 1, 3},  // before the block: one row
+        {"MoveNext", &BulkGroups::MoveNext, S_OK, 3, 1, 4},
+        {"MoveNext", &BulkGroups::MoveNext, DB_S_ENDOFROWSET, 0, 0, 4},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.move);
+        EXPECT_EQ((table.*s.fn)(), s.hr);
+        if (s.id) {
+            EXPECT_EQ(table.m_nColumn1, s.id);
+        } else {
+            EXPECT_EQ(table.m_hRow, DB_NULL_HROW);
+        }
+        EXPECT_EQ(m_rowset->HeldRows(), s.held);
+        EXPECT_EQ(m_rowset->Counts().fetchCalls, s.fetches);
+    }
+    ASSERT_EQ(table.MoveFirst(), S_OK);
+    table.SetRows(1);  // lets go of the block
+    EXPECT_EQ(m_rowset->HeldRows(), 0);
+}
+
 TEST_F(TableCursor, ReadOnlyRowsetRefusesChangesAndChangesNothing) {
     m_session.Close();
     MakeRowset(false);
