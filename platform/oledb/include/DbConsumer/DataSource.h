@@ -41,26 +41,18 @@ public:
 
     // By ProgID, wide or narrow, with either kind of arguments.
     HRESULT Open(LPCWSTR szProgID, DBPROPSET* pPropSets = nullptr, ULONG cPropSets = 1) {
-        CLSID clsid;
-        HRESULT hr = CLSIDFromProgID(szProgID, &clsid);
-        return FAILED(hr) ? hr : Open(clsid, pPropSets, cPropSets);
+        return OpenProgID(szProgID, pPropSets, cPropSets);
     }
     HRESULT Open(LPCWSTR szProgID, LPCTSTR pName, LPCTSTR pUserName = nullptr, LPCTSTR pPassword = nullptr,
                  long nInitMode = 0) {
-        CLSID clsid;
-        HRESULT hr = CLSIDFromProgID(szProgID, &clsid);
-        return FAILED(hr) ? hr : Open(clsid, pName, pUserName, pPassword, nInitMode);
+        return OpenProgID(szProgID, pName, pUserName, pPassword, nInitMode);
     }
     HRESULT Open(LPCSTR szProgID, DBPROPSET* pPropSets = nullptr, ULONG cPropSets = 1) {
-        CLSID clsid;
-        HRESULT hr = NarrowProgID(szProgID, &clsid);
-        return FAILED(hr) ? hr : Open(clsid, pPropSets, cPropSets);
+        return OpenProgID(szProgID, pPropSets, cPropSets);
     }
     HRESULT Open(LPCSTR szProgID, LPCTSTR pName, LPCTSTR pUserName = nullptr, LPCTSTR pPassword = nullptr,
                  long nInitMode = 0) {
-        CLSID clsid;
-        HRESULT hr = NarrowProgID(szProgID, &clsid);
-        return FAILED(hr) ? hr : Open(clsid, pName, pUserName, pPassword, nInitMode);
+        return OpenProgID(szProgID, pName, pUserName, pPassword, nInitMode);
     }
 
     // Lets the user choose and set up the data source in the platform's data link
@@ -102,10 +94,18 @@ public:
     CInterfacePtr<IDBInitialize> m_spInit;
 
 private:
-    static HRESULT NarrowProgID(LPCSTR szProgID, CLSID* pClsid) {
-        if (!szProgID) return E_INVALIDARG;
-        CString wide(szProgID);
-        return CLSIDFromProgID(wide, pClsid);
+    static HRESULT ClsidOf(LPCWSTR szProgID, CLSID* pClsid) {
+        return szProgID ? CLSIDFromProgID(szProgID, pClsid) : E_INVALIDARG;
+    }
+    static HRESULT ClsidOf(LPCSTR szProgID, CLSID* pClsid) {
+        return szProgID ? ClsidOf(static_cast<LPCWSTR>(CString(szProgID)), pClsid) : E_INVALIDARG;
+    }
+    // The CLSID of the ProgID, then the CLSID form with the other arguments.
+    template <class ProgID, class... Args>
+    HRESULT OpenProgID(ProgID szProgID, Args... args) {
+        CLSID clsid;
+        HRESULT hr = ClsidOf(szProgID, &clsid);
+        return FAILED(hr) ? hr : Open(clsid, args...);
     }
 
     HRESULT Initialize(const CInterfacePtr<IDBInitialize>& init) {
