@@ -70,4 +70,22 @@ TEST(StringExamples, TrimReplaceAndCase) {
     ASSERT(str.Remove(_T(' ')) == 2);
 }
 
+TEST(StringExamples, SimpleStringsOnAManagerOfTheirOwn) {
+    CWin32Heap heap(HEAP_NO_SERIALIZE, 0, 0);
+    CAtlStringMgr mgr(&heap);
+    CSimpleString str1(&mgr), str2(&mgr);
+    str1.SetString(_T("Soccer is"));
+    str2.SetString(_T(" an elegant game"));
+    str1.Append(str2);
+    ASSERT(_tcscmp(str1, _T("Soccer is an elegant game")) == 0);
+    ASSERT(str1.GetManager() == &mgr);
+    str1.Truncate(6);
+    ASSERT(_tcscmp(str1, _T("Soccer")) == 0);
+    str1.AppendChar(_T('!'));
+    ASSERT(str1.GetLength() == 7 && str1.GetAt(6) == _T('!'));
+    CString str3(_T("on the same heap"), &mgr);
+    ASSERT(str3.GetManager() == &mgr);
+    ASSERT(CString(str3).GetManager() == &mgr);  // a copy keeps the manager
+}
+
 }  // namespace
