@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <memory>
 
 namespace {
@@ -205,6 +206,38 @@ TEST_F(TableCursor, BulkRowsetStepsThroughBlocksAndHoldsOneBlock) {
     ASSERT_EQ(table.MoveFirst(), S_OK);
     table.SetRows(1);  // lets go of the block
     EXPECT_EQ(m_rowset->HeldRows(), 0);
+}
+
+TEST_F(TableCursor, DynamicAccessorBindsEveryColumnAsTheRowsetDescribesIt) {
+    CTable<CDynamicAccessor> table;
+    ASSERT_EQ(table.Open(m_session, L"Groups"), S_OK);
+    EXPECT_EQ(table.GetColumnCount(), 4u);
+    EXPECT_EQ(m_rowset->OpenAccessors(), 1);
+    DBTYPE type = 0;
+    EXPECT_TRUE(table.GetColumnType(1, &type));
+    EXPECT_EQ(type, DBTYPE_I4);
+    EXPECT_FALSE(table.GetColumnType(5, &type));
+    EXPECT_STREQ(table.GetColumnName(4), L"Memo");
+
+    ASSERT_EQ(table.MoveNext(), S_OK);
+    LONG id = 0;
+    EXPECT_TRUE(table.GetValue(1, &id));
+    EXPECT_EQ(id, 1);
+    double tooWide;
+    EXPECT_FALSE(table.GetValue(1, &tooWide));
+    DBSTATUS status = 0;
+    EXPECT_TRUE(table.GetStatus(4, &status));
+    EXPECT_EQ(status, DBSTATUS_S_ISNULL);
+
+    ASSERT_EQ(table.MoveNext(), S_OK);  // a memo of 300 characters in a column of 255
+    EXPECT_TRUE(table.GetStatus(4, &status));
+    EXPECT_EQ(status, DBSTATUS_S_TRUNCATED);
+    DBLENGTH length = 0;
+    EXPECT_TRUE(table.GetLength(4, &length));
+    EXPECT_EQ(length, 600u);
+    EXPECT_EQ(std::wcslen(static_cast<const wchar_t*>(table.GetValue(4))), 255u);
+    table.Close();
+    EXPECT_EQ(m_rowset->OpenAccessors(), 0);
 }
 
 TEST_F(TableCursor, ReadOnlyRowsetRefusesChangesAndChangesNothing) {

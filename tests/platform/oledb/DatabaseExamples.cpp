@@ -68,7 +68,7 @@ protected:
         CoUninitialize();
     }
     void Run(LPCWSTR sql) {
-        CCommand<CNoAccessor> command;
+        CCommand<CNoAccessor, CNoRowset> command;
         HRESULT hr = command.Open(m_session, sql);
         ASSERT(SUCCEEDED(hr));
     }

@@ -4,6 +4,11 @@
 #include "AccessorRowset.h"
 #include "Session.h"
 
+#include <type_traits>
+
+// The rowset class of a command that is run for its effect only: no rowset is asked for.
+class CNoRowset : public CRowset {};
+
 template <class TAccessor = CNoAccessor, class TRowset = CRowset>
 class CCommand : public CAccessorRowset<TAccessor, TRowset> {
 public:
@@ -32,8 +37,10 @@ public:
             hr = props->SetProperties(ulPropSets ? ulPropSets : 1, pPropSet);
             if (FAILED(hr)) return hr;
         }
-        hr = command->Execute(nullptr, IID_IRowset, nullptr, pRowsAffected,
-                              reinterpret_cast<IUnknown**>(this->m_spRowset.ReleaseAndGetAddressOf()));
+        constexpr bool bRowset = !std::is_base_of<CNoRowset, TRowset>::value;
+        hr = command->Execute(nullptr, bRowset ? IID_IRowset : IID_NULL, nullptr, pRowsAffected,
+                              bRowset ? reinterpret_cast<IUnknown**>(this->m_spRowset.ReleaseAndGetAddressOf())
+                                      : nullptr);
         if (SUCCEEDED(hr) && !this->m_spRowset) return hr;
         return this->Opened(hr, bBind);
     }
