@@ -293,7 +293,8 @@ public:
 
 TEST_F(SqliteCursor, DocumentedFindNextRowTakesTheSizeOfTheValuesBuffer) {
     ASSERT_EQ(Exec(L"CREATE TABLE names (c1 TEXT)"), S_OK);
-    for (const wchar_t* name : {L"g1", L"g3", L"g33"}) ASSERT_EQ(Exec(std::wstring(L"INSERT INTO names VALUES ('") + name + L"')"), S_OK);
+    for (const wchar_t* name : {L"g1", L"g3", L"g33"})
+        ASSERT_EQ(Exec(std::wstring(L"INSERT INTO names VALUES ('") + name + L"')"), S_OK);
     RowsetProperties props;
     props.Set(DBPROP_IRowsetFind);
     CTable<CAccessor<CNameRecord>> names;

@@ -73,16 +73,16 @@ public:                                                               \
 
 // A class whose objects an archive can store and load: wSchema is the version of
 // its stored form that Serialize reads and writes.
-#define DECLARE_SERIAL(class_name)    \
-    DECLARE_DYNCREATE(class_name)     \
+#define DECLARE_SERIAL(class_name) \
+    DECLARE_DYNCREATE(class_name)  \
     friend CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb);
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                            \
-    CObject* PASCAL class_name::CreateObject() { return new class_name; }                 \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                             \
+    CObject* PASCAL class_name::CreateObject() { return new class_name; }                  \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject) \
-    [[maybe_unused]] CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb) {        \
-        pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));         \
-        return ar;                                                                        \
+    [[maybe_unused]] CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb) {         \
+        pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));          \
+        return ar;                                                                         \
     }
 
 // Root of the framework's classes; not copyable.

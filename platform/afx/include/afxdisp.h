@@ -101,7 +101,9 @@ public:
     COleDateTimeSpan operator-() const;
     COleDateTimeSpan& operator+=(const COleDateTimeSpan& other) { return *this = *this + other; }
     COleDateTimeSpan& operator-=(const COleDateTimeSpan& other) { return *this = *this - other; }
-    bool operator==(const COleDateTimeSpan& other) const { return m_status == other.m_status && m_span == other.m_span; }
+    bool operator==(const COleDateTimeSpan& other) const {
+        return m_status == other.m_status && m_span == other.m_span;
+    }
     bool operator!=(const COleDateTimeSpan& other) const { return !(*this == other); }
     bool operator<(const COleDateTimeSpan& other) const { return m_span < other.m_span; }
     bool operator>(const COleDateTimeSpan& other) const { return other < *this; }

@@ -8,9 +8,23 @@
 class AFX_API CFileException : public CException {
     DECLARE_DYNAMIC(CFileException)
 public:
-    enum { none, genericException, fileNotFound, badPath, tooManyOpenFiles, accessDenied, invalidFile,
-           removeCurrentDir, directoryFull, badSeek, hardIO, sharingViolation, lockViolation, diskFull,
-           endOfFile };
+    enum {
+        none,
+        genericException,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,
+        removeCurrentDir,
+        directoryFull,
+        badSeek,
+        hardIO,
+        sharingViolation,
+        lockViolation,
+        diskFull,
+        endOfFile
+    };
     explicit CFileException(int cause = none, LONG lOsError = -1);
     BOOL GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
 
@@ -36,10 +50,19 @@ class AFX_API CFile : public CObject {
     DECLARE_DYNAMIC(CFile)
 public:
     enum OpenFlags : UINT {
-        modeRead = 0x0000, modeWrite = 0x0001, modeReadWrite = 0x0002,
-        shareCompat = 0x0000, shareExclusive = 0x0010, shareDenyWrite = 0x0020, shareDenyRead = 0x0030,
-        shareDenyNone = 0x0040, modeNoInherit = 0x0080, modeCreate = 0x1000, modeNoTruncate = 0x2000,
-        typeText = 0x4000, typeBinary = 0x8000,
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        modeNoInherit = 0x0080,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+        typeText = 0x4000,
+        typeBinary = 0x8000,
     };
     enum SeekPosition { begin = 0, current = 1, end = 2 };
     static const HANDLE hFileNull;
@@ -138,9 +161,15 @@ public:
     UINT GetObjectSchema();
     void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
 
-#define AFX_ARCHIVE_VALUE(T)                                                 \
-    CArchive& operator<<(T value) { Write(&value, sizeof value); return *this; } \
-    CArchive& operator>>(T& value) { ReadExactly(&value, sizeof value); return *this; }
+#define AFX_ARCHIVE_VALUE(T)               \
+    CArchive& operator<<(T value) {        \
+        Write(&value, sizeof value);       \
+        return *this;                      \
+    }                                      \
+    CArchive& operator>>(T& value) {       \
+        ReadExactly(&value, sizeof value); \
+        return *this;                      \
+    }
     AFX_ARCHIVE_VALUE(BYTE)
     AFX_ARCHIVE_VALUE(char)
     AFX_ARCHIVE_VALUE(wchar_t)

@@ -10,14 +10,29 @@
 class CSize : public tagSIZE {
 public:
     CSize() noexcept { cx = cy = 0; }
-    CSize(int initCX, int initCY) noexcept { cx = initCX; cy = initCY; }
-    CSize(SIZE initSize) noexcept { cx = initSize.cx; cy = initSize.cy; }
-    explicit CSize(POINT initPt) noexcept { cx = initPt.x; cy = initPt.y; }
+    CSize(int initCX, int initCY) noexcept {
+        cx = initCX;
+        cy = initCY;
+    }
+    CSize(SIZE initSize) noexcept {
+        cx = initSize.cx;
+        cy = initSize.cy;
+    }
+    explicit CSize(POINT initPt) noexcept {
+        cx = initPt.x;
+        cy = initPt.y;
+    }
 
     bool operator==(SIZE size) const noexcept { return cx == size.cx && cy == size.cy; }
     bool operator!=(SIZE size) const noexcept { return !(*this == size); }
-    void operator+=(SIZE size) noexcept { cx += size.cx; cy += size.cy; }
-    void operator-=(SIZE size) noexcept { cx -= size.cx; cy -= size.cy; }
+    void operator+=(SIZE size) noexcept {
+        cx += size.cx;
+        cy += size.cy;
+    }
+    void operator-=(SIZE size) noexcept {
+        cx -= size.cx;
+        cy -= size.cy;
+    }
     CSize operator+(SIZE size) const noexcept { return CSize(cx + size.cx, cy + size.cy); }
     CSize operator-(SIZE size) const noexcept { return CSize(cx - size.cx, cy - size.cy); }
     CSize operator-() const noexcept { return CSize(-cx, -cy); }
@@ -26,14 +41,29 @@ public:
 class CPoint : public tagPOINT {
 public:
     CPoint() noexcept { x = y = 0; }
-    CPoint(int initX, int initY) noexcept { x = initX; y = initY; }
-    CPoint(POINT initPt) noexcept { x = initPt.x; y = initPt.y; }
-    explicit CPoint(SIZE initSize) noexcept { x = initSize.cx; y = initSize.cy; }
+    CPoint(int initX, int initY) noexcept {
+        x = initX;
+        y = initY;
+    }
+    CPoint(POINT initPt) noexcept {
+        x = initPt.x;
+        y = initPt.y;
+    }
+    explicit CPoint(SIZE initSize) noexcept {
+        x = initSize.cx;
+        y = initSize.cy;
+    }
 
-    void Offset(int xOffset, int yOffset) noexcept { x += xOffset; y += yOffset; }
+    void Offset(int xOffset, int yOffset) noexcept {
+        x += xOffset;
+        y += yOffset;
+    }
     void Offset(POINT point) noexcept { Offset(point.x, point.y); }
     void Offset(SIZE size) noexcept { Offset(size.cx, size.cy); }
-    void SetPoint(int X, int Y) noexcept { x = X; y = Y; }
+    void SetPoint(int X, int Y) noexcept {
+        x = X;
+        y = Y;
+    }
 
     bool operator==(POINT point) const noexcept { return x == point.x && y == point.y; }
     bool operator!=(POINT point) const noexcept { return !(*this == point); }
@@ -74,9 +104,16 @@ public:
     BOOL IsRectEmpty() const noexcept { return ::IsRectEmpty(this); }
     BOOL IsRectNull() const noexcept { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     BOOL PtInRect(POINT point) const noexcept { return ::PtInRect(this, point); }
-    void SetRect(int x1, int y1, int x2, int y2) noexcept { left = x1; top = y1; right = x2; bottom = y2; }
+    void SetRect(int x1, int y1, int x2, int y2) noexcept {
+        left = x1;
+        top = y1;
+        right = x2;
+        bottom = y2;
+    }
     void SetRectEmpty() noexcept { SetRect(0, 0, 0, 0); }
-    void CopyRect(LPCRECT lpSrcRect) noexcept { SetRect(lpSrcRect->left, lpSrcRect->top, lpSrcRect->right, lpSrcRect->bottom); }
+    void CopyRect(LPCRECT lpSrcRect) noexcept {
+        SetRect(lpSrcRect->left, lpSrcRect->top, lpSrcRect->right, lpSrcRect->bottom);
+    }
     BOOL EqualRect(LPCRECT lpRect) const noexcept { return ::EqualRect(this, lpRect); }
     void InflateRect(int x, int y) noexcept { SetRect(left - x, top - y, right + x, bottom + y); }
     void InflateRect(SIZE size) noexcept { InflateRect(size.cx, size.cy); }
@@ -89,8 +126,16 @@ public:
     void OffsetRect(SIZE size) noexcept { OffsetRect(size.cx, size.cy); }
     void MoveToXY(int x, int y) noexcept { OffsetRect(x - left, y - top); }
     void NormalizeRect() noexcept {
-        if (left > right) { int t = left; left = right; right = t; }
-        if (top > bottom) { int t = top; top = bottom; bottom = t; }
+        if (left > right) {
+            int t = left;
+            left = right;
+            right = t;
+        }
+        if (top > bottom) {
+            int t = top;
+            top = bottom;
+            bottom = t;
+        }
     }
     // FALSE, with an empty result, when the two do not overlap.
     BOOL IntersectRect(LPCRECT lpRect1, LPCRECT lpRect2) noexcept { return ::IntersectRect(this, lpRect1, lpRect2); }
@@ -100,10 +145,32 @@ public:
     bool operator!=(const RECT& rect) const noexcept { return !(*this == rect); }
     void operator+=(POINT point) noexcept { OffsetRect(point); }
     void operator-=(POINT point) noexcept { OffsetRect(-point.x, -point.y); }
-    void operator&=(const RECT& rect) noexcept { CRect a(*this); IntersectRect(a, &rect); }
-    void operator|=(const RECT& rect) noexcept { CRect a(*this); UnionRect(a, &rect); }
-    CRect operator+(POINT point) const noexcept { CRect r(*this); r.OffsetRect(point); return r; }
-    CRect operator-(POINT point) const noexcept { CRect r(*this); r.OffsetRect(-point.x, -point.y); return r; }
-    CRect operator&(const RECT& rect) const noexcept { CRect r; r.IntersectRect(this, &rect); return r; }
-    CRect operator|(const RECT& rect) const noexcept { CRect r; r.UnionRect(this, &rect); return r; }
+    void operator&=(const RECT& rect) noexcept {
+        CRect a(*this);
+        IntersectRect(a, &rect);
+    }
+    void operator|=(const RECT& rect) noexcept {
+        CRect a(*this);
+        UnionRect(a, &rect);
+    }
+    CRect operator+(POINT point) const noexcept {
+        CRect r(*this);
+        r.OffsetRect(point);
+        return r;
+    }
+    CRect operator-(POINT point) const noexcept {
+        CRect r(*this);
+        r.OffsetRect(-point.x, -point.y);
+        return r;
+    }
+    CRect operator&(const RECT& rect) const noexcept {
+        CRect r;
+        r.IntersectRect(this, &rect);
+        return r;
+    }
+    CRect operator|(const RECT& rect) const noexcept {
+        CRect r;
+        r.UnionRect(this, &rect);
+        return r;
+    }
 };

@@ -10,9 +10,14 @@ CArchiveException::CArchiveException(int cause) : m_cause(cause) {}
 
 BOOL CArchiveException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
     static const wchar_t* const messages[] = {
-        L"No error.", L"An archive error occurred.", L"The archive is read-only.",
-        L"The end of the archive was reached.", L"The archive is write-only.", L"The archive has a bad index.",
-        L"The archive holds an unexpected class.", L"The archive holds an unexpected schema.",
+        L"No error.",
+        L"An archive error occurred.",
+        L"The archive is read-only.",
+        L"The end of the archive was reached.",
+        L"The archive is write-only.",
+        L"The archive has a bad index.",
+        L"The archive holds an unexpected class.",
+        L"The archive holds an unexpected schema.",
     };
     if (pnHelpContext) *pnHelpContext = 0;
     if (!lpszError || !nMaxError) return FALSE;
@@ -121,7 +126,8 @@ CRuntimeClass* CArchive::ClassFromTag(WORD tag, const CRuntimeClass* pClassRefRe
         m_pTables->loadedClasses.push_back(pClass);
     } else if (tag & kClassTag) {
         WORD index = tag & ~kClassTag;
-        if (index == 0 || index > m_pTables->loadedClasses.size()) AfxThrowArchiveException(CArchiveException::badIndex);
+        if (index == 0 || index > m_pTables->loadedClasses.size())
+            AfxThrowArchiveException(CArchiveException::badIndex);
         pClass = m_pTables->loadedClasses[index - 1];
         schema = pClass->m_wSchema & ~VERSIONABLE_SCHEMA;
     } else {

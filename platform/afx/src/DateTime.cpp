@@ -103,9 +103,7 @@ COleDateTime COleDateTime::operator+(const COleDateTimeSpan& span) const {
     if (m_status != valid || span.m_status != COleDateTimeSpan::valid) result.m_status = invalid;
     return result;
 }
-COleDateTime COleDateTime::operator-(const COleDateTimeSpan& span) const {
-    return *this + -span;
-}
+COleDateTime COleDateTime::operator-(const COleDateTimeSpan& span) const { return *this + -span; }
 COleDateTimeSpan COleDateTime::operator-(const COleDateTime& other) const {
     COleDateTimeSpan span(ToLinear(m_dt) - ToLinear(other.m_dt));
     if (m_status != valid || other.m_status != valid) span.m_status = COleDateTimeSpan::invalid;

@@ -61,8 +61,9 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         SetCause(pError, CFileException::genericException, -1);
         return FALSE;
     }
-    DWORD access = (nOpenFlags & 3) == modeRead ? GENERIC_READ
-                 : (nOpenFlags & 3) == modeWrite ? GENERIC_WRITE : GENERIC_READ | GENERIC_WRITE;
+    DWORD access = (nOpenFlags & 3) == modeRead    ? GENERIC_READ
+                   : (nOpenFlags & 3) == modeWrite ? GENERIC_WRITE
+                                                   : GENERIC_READ | GENERIC_WRITE;
     DWORD share = 0;
     switch (nOpenFlags & 0x70) {
     case shareDenyWrite: share = FILE_SHARE_READ; break;
@@ -70,8 +71,9 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     case shareDenyNone: share = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
     default: break;
     }
-    DWORD disposition = !(nOpenFlags & modeCreate) ? OPEN_EXISTING
-                      : (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
+    DWORD disposition = !(nOpenFlags & modeCreate)      ? OPEN_EXISTING
+                        : (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS
+                                                        : CREATE_ALWAYS;
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, (nOpenFlags & modeNoInherit) ? FALSE : TRUE};
     HANDLE h = CreateFileW(lpszFileName, access, share, &sa, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
@@ -171,8 +173,10 @@ void CMemFile::Write(const void* lpBuf, UINT nCount) {
     if (m_nPosition > m_nFileSize) m_nFileSize = m_nPosition;
 }
 ULONGLONG CMemFile::Seek(LONGLONG lOff, UINT nFrom) {
-    LONGLONG base = nFrom == begin ? 0 : nFrom == current ? static_cast<LONGLONG>(m_nPosition)
-                  : nFrom == end ? static_cast<LONGLONG>(m_nFileSize) : -1;
+    LONGLONG base = nFrom == begin     ? 0
+                    : nFrom == current ? static_cast<LONGLONG>(m_nPosition)
+                    : nFrom == end     ? static_cast<LONGLONG>(m_nFileSize)
+                                       : -1;
     if (base < 0 || base + lOff < 0 || base + lOff > 0x7FFFFFFF) AfxThrowFileException(CFileException::badSeek);
     m_nPosition = static_cast<SIZE_T>(base + lOff);
     return m_nPosition;

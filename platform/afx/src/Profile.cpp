@@ -8,11 +8,17 @@ namespace {
 class Key {
 public:
     explicit Key(HKEY h = nullptr) noexcept : m_h(h) {}
-    ~Key() { if (m_h) RegCloseKey(m_h); }
+    ~Key() {
+        if (m_h) RegCloseKey(m_h);
+    }
     Key(const Key&) = delete;
     Key& operator=(const Key&) = delete;
     HKEY Get() const noexcept { return m_h; }
-    HKEY Release() noexcept { HKEY h = m_h; m_h = nullptr; return h; }
+    HKEY Release() noexcept {
+        HKEY h = m_h;
+        m_h = nullptr;
+        return h;
+    }
 
 private:
     HKEY m_h;
@@ -44,12 +50,12 @@ HKEY CWinApp::GetSectionKey(LPCTSTR lpszSection) {
 
 UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) {
     if (!lpszSection || !lpszEntry) return static_cast<UINT>(nDefault);
-    if (!UsesRegistry(*this))
-        return GetPrivateProfileIntW(lpszSection, lpszEntry, nDefault, m_pszProfileName);
+    if (!UsesRegistry(*this)) return GetPrivateProfileIntW(lpszSection, lpszEntry, nDefault, m_pszProfileName);
     Key section(GetSectionKey(lpszSection));
     DWORD value = 0, type = 0, size = sizeof value;
-    if (!section.Get() || RegQueryValueExW(section.Get(), lpszEntry, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                                           &size) != ERROR_SUCCESS ||
+    if (!section.Get() ||
+        RegQueryValueExW(section.Get(), lpszEntry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+            ERROR_SUCCESS ||
         type != REG_DWORD || size != sizeof value)
         return static_cast<UINT>(nDefault);
     return value;
@@ -64,8 +70,8 @@ BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue
     }
     Key section(GetSectionKey(lpszSection));
     DWORD value = static_cast<DWORD>(nValue);
-    return section.Get() && RegSetValueExW(section.Get(), lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                                           sizeof value) == ERROR_SUCCESS;
+    return section.Get() && RegSetValueExW(section.Get(), lpszEntry, 0, REG_DWORD,
+                                           reinterpret_cast<const BYTE*>(&value), sizeof value) == ERROR_SUCCESS;
 }
 
 CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault) {

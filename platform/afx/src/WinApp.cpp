@@ -51,7 +51,8 @@ BOOL CWinThread::PumpMessage() {
 int CWinThread::Run() {
     for (;;) {
         MSG peek;
-        for (LONG lIdleCount = 0; !PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(lIdleCount); ++lIdleCount) {
+        for (LONG lIdleCount = 0; !PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(lIdleCount);
+             ++lIdleCount) {
         }
         if (!PumpMessage()) break;
     }

@@ -64,7 +64,8 @@ TEST(CArchiveTest, LoadingRefusesWhatDoesNotMatch) {
         const CRuntimeClass* requested;
         int cause;
     } cases[] = {
-        {"a class of another kind than asked for", "CArchivedFixed", 1, RUNTIME_CLASS(CArchivedVersioned), CArchiveException::badClass},
+        {"a class of another kind than asked for", "CArchivedFixed", 1, RUNTIME_CLASS(CArchivedVersioned),
+         CArchiveException::badClass},
         {"a stored schema the class does not read", "CArchivedFixed", 7, nullptr, CArchiveException::badSchema},
         {"a class that no module has", "CNowhere", 1, nullptr, CArchiveException::badClass},
         {"a class without a creator", "CArchivedPlain", 0xFFFF, nullptr, CArchiveException::badClass},
@@ -114,7 +115,11 @@ TEST(CArchiveTest, NullObjectsAndDirectionsAreKept) {
         CArchive ar(&file, CArchive::store);
         CArchivedPlain loose;
         ar << static_cast<CObject*>(nullptr);
-        EXPECT_EQ(ArchiveCause([&] { LONG v; ar >> v; }), CArchiveException::writeOnly);
+        EXPECT_EQ(ArchiveCause([&] {
+                      LONG v;
+                      ar >> v;
+                  }),
+                  CArchiveException::writeOnly);
         EXPECT_EQ(ArchiveCause([&] { ar << &loose; }), CArchiveException::badClass);
     }
     file.SeekToBegin();

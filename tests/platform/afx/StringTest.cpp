@@ -140,12 +140,9 @@ TEST(CStringTest, TokenizeSkipsRunsOfDelimitersAndEndsWithMinusOne) {
         int start;
         const wchar_t* tokens;  // joined by '|'
     } cases[] = {
-        {L",,a,,b,", L",", 0, L"a|b|"},
-        {L"a b", L"", 0, L"a b|"},   // no delimiters: the rest is one token
-        {L"abc", L",", 1, L"bc|"},
-        {L"abc", L",", 3, L""},      // a start at the end finds nothing
-        {L"abc", L",", -2, L""},
-        {L",,,", L",", 0, L""},
+        {L",,a,,b,", L",", 0, L"a|b|"}, {L"a b", L"", 0, L"a b|"},  // no delimiters: the rest is one token
+        {L"abc", L",", 1, L"bc|"},      {L"abc", L",", 3, L""},     // a start at the end finds nothing
+        {L"abc", L",", -2, L""},        {L",,,", L",", 0, L""},
     };
     for (const Case& c : cases) {
         CString text(c.text), joined;
@@ -164,8 +161,14 @@ namespace {
 // Counts what the texts take from it and give back.
 class CCountingHeap : public CCRTHeap {
 public:
-    void* Allocate(size_t nBytes) override { ++m_nLive; return CCRTHeap::Allocate(nBytes); }
-    void Free(void* p) override { if (p) --m_nLive; CCRTHeap::Free(p); }
+    void* Allocate(size_t nBytes) override {
+        ++m_nLive;
+        return CCRTHeap::Allocate(nBytes);
+    }
+    void Free(void* p) override {
+        if (p) --m_nLive;
+        CCRTHeap::Free(p);
+    }
     int m_nLive = 0;
 };
 

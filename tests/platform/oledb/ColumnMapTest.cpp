@@ -37,8 +37,8 @@ public:
 
 TEST(ColumnMapTest, EachEntryBindsItsPartsTypeAndWidth) {
     CMapped record;
-    const DBBYTEOFFSET bookmarkValue =
-        static_cast<DBBYTEOFFSET>(record.m_bookmark.GetBuffer() - reinterpret_cast<BYTE*>(&record));
+    const DBBYTEOFFSET bookmarkValue = static_cast<DBBYTEOFFSET>(record.m_bookmark.GetBuffer() -
+                                                                 reinterpret_cast<BYTE*>(&record));
     struct Expected {
         DBORDINAL ordinal;
         DBTYPE type;

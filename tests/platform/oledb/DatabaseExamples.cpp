@@ -104,8 +104,8 @@ TEST_F(DatabaseExamples, CommandRunsTheAccessorsOwnText) {
 TEST_F(DatabaseExamples, CommandOpenedWithoutBinding) {
     CCommand<CAccessor<CArtists>> artists;
     DBROWCOUNT rows = 0;
-    HRESULT hr = artists.Open(m_session, L"SELECT Id, Name FROM Artists WHERE Id > 3", NULL, &rows,
-                              DBGUID_DEFAULT, false);
+    HRESULT hr = artists.Open(m_session, L"SELECT Id, Name FROM Artists WHERE Id > 3", NULL, &rows, DBGUID_DEFAULT,
+                              false);
     ASSERT(SUCCEEDED(hr));
     ASSERT(artists.GetNumAccessors() == 0);  // not bound yet
     VERIFY(SUCCEEDED(artists.Bind()));

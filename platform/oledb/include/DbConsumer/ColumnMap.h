@@ -22,8 +22,13 @@
 #include <cstddef>
 
 // The OLE DB type of a member, for the entries that take the type from the member.
-template <class T> struct COleDbTypeOf;
-#define OLEDB_TYPE_OF(T, type) template <> struct COleDbTypeOf<T> { static constexpr DBTYPE value = type; };
+template <class T>
+struct COleDbTypeOf;
+#define OLEDB_TYPE_OF(T, type)                \
+    template <>                               \
+    struct COleDbTypeOf<T> {                  \
+        static constexpr DBTYPE value = type; \
+    };
 OLEDB_TYPE_OF(signed char, DBTYPE_I1)
 OLEDB_TYPE_OF(BYTE, DBTYPE_UI1)
 OLEDB_TYPE_OF(short, DBTYPE_I2)
@@ -46,9 +51,18 @@ OLEDB_TYPE_OF(DBTIME, DBTYPE_DBTIME)
 OLEDB_TYPE_OF(DBTIMESTAMP, DBTYPE_DBTIMESTAMP)
 OLEDB_TYPE_OF(FILETIME, DBTYPE_FILETIME)
 #undef OLEDB_TYPE_OF
-template <size_t n> struct COleDbTypeOf<char[n]> { static constexpr DBTYPE value = DBTYPE_STR; };
-template <size_t n> struct COleDbTypeOf<wchar_t[n]> { static constexpr DBTYPE value = DBTYPE_WSTR; };
-template <size_t n> struct COleDbTypeOf<BYTE[n]> { static constexpr DBTYPE value = DBTYPE_BYTES; };
+template <size_t n>
+struct COleDbTypeOf<char[n]> {
+    static constexpr DBTYPE value = DBTYPE_STR;
+};
+template <size_t n>
+struct COleDbTypeOf<wchar_t[n]> {
+    static constexpr DBTYPE value = DBTYPE_WSTR;
+};
+template <size_t n>
+struct COleDbTypeOf<BYTE[n]> {
+    static constexpr DBTYPE value = DBTYPE_BYTES;
+};
 
 #define _OLEDB_MEMBER_TYPE(data) COleDbTypeOf<decltype(_OLEDB_Record::data)>::value
 #define _OLEDB_MEMBER_SIZE(data) sizeof(static_cast<_OLEDB_Record*>(nullptr)->data)
@@ -71,6 +85,8 @@ inline DBBINDING OleDbColumnBinding(DBORDINAL iOrdinal, DBTYPE wType, DBLENGTH c
     return b;
 }
 
+// The maps' macros open and close blocks that the formatter cannot follow.
+// clang-format off
 // A record may hold members that are no plain data (a CString, a bookmark): the
 // offsets of its bound members are still fixed, which is all a binding needs.
 #define BEGIN_ACCESSOR_MAP(x, num)                                                                 \
@@ -105,46 +121,49 @@ inline DBBINDING OleDbColumnBinding(DBORDINAL iOrdinal, DBTYPE wType, DBLENGTH c
 
 #define BEGIN_COLUMN_MAP(x) BEGIN_ACCESSOR_MAP(x, 1) BEGIN_ACCESSOR(0, true)
 #define END_COLUMN_MAP() END_ACCESSOR() END_ACCESSOR_MAP()
+// clang-format on
 
-#define _OLEDB_ENTRY(nOrdinal, wType, nLength, nPrecision, nScale, data, length, status, dwPart)         \
-    OleDbColumnBinding(nOrdinal, wType, nLength, nPrecision, nScale, offsetof(_OLEDB_Record, data), length, \
-                       status, dwPart),
+#define _OLEDB_ENTRY(nOrdinal, wType, nLength, nPrecision, nScale, data, length, status, dwPart)                    \
+    OleDbColumnBinding(nOrdinal, wType, nLength, nPrecision, nScale, offsetof(_OLEDB_Record, data), length, status, \
+                       dwPart),
 #define _OLEDB_OFFSET(member) offsetof(_OLEDB_Record, member)
 
-#define COLUMN_ENTRY_EX(nOrdinal, wType, nLength, nPrecision, nScale, data, length, status)               \
+#define COLUMN_ENTRY_EX(nOrdinal, wType, nLength, nPrecision, nScale, data, length, status)                        \
     _OLEDB_ENTRY(nOrdinal, wType, nLength, nPrecision, nScale, data, _OLEDB_OFFSET(length), _OLEDB_OFFSET(status), \
                  DBPART_VALUE | DBPART_LENGTH | DBPART_STATUS)
 #define COLUMN_ENTRY(nOrdinal, data) \
     _OLEDB_ENTRY(nOrdinal, _OLEDB_MEMBER_TYPE(data), _OLEDB_MEMBER_SIZE(data), 0, 0, data, 0, 0, DBPART_VALUE)
-#define COLUMN_ENTRY_LENGTH(nOrdinal, data, length)                                                       \
+#define COLUMN_ENTRY_LENGTH(nOrdinal, data, length)                                                                  \
     _OLEDB_ENTRY(nOrdinal, _OLEDB_MEMBER_TYPE(data), _OLEDB_MEMBER_SIZE(data), 0, 0, data, _OLEDB_OFFSET(length), 0, \
                  DBPART_VALUE | DBPART_LENGTH)
-#define COLUMN_ENTRY_STATUS(nOrdinal, data, status)                                                       \
+#define COLUMN_ENTRY_STATUS(nOrdinal, data, status)                                                                  \
     _OLEDB_ENTRY(nOrdinal, _OLEDB_MEMBER_TYPE(data), _OLEDB_MEMBER_SIZE(data), 0, 0, data, 0, _OLEDB_OFFSET(status), \
                  DBPART_VALUE | DBPART_STATUS)
-#define COLUMN_ENTRY_LENGTH_STATUS(nOrdinal, data, length, status)                                        \
+#define COLUMN_ENTRY_LENGTH_STATUS(nOrdinal, data, length, status)                                                \
     _OLEDB_ENTRY(nOrdinal, _OLEDB_MEMBER_TYPE(data), _OLEDB_MEMBER_SIZE(data), 0, 0, data, _OLEDB_OFFSET(length), \
                  _OLEDB_OFFSET(status), DBPART_VALUE | DBPART_LENGTH | DBPART_STATUS)
 #define COLUMN_ENTRY_TYPE(nOrdinal, wType, data) \
     _OLEDB_ENTRY(nOrdinal, wType, _OLEDB_MEMBER_SIZE(data), 0, 0, data, 0, 0, DBPART_VALUE)
 #define COLUMN_ENTRY_TYPE_SIZE(nOrdinal, wType, nLength, data) \
     _OLEDB_ENTRY(nOrdinal, wType, nLength, 0, 0, data, 0, 0, DBPART_VALUE)
-#define COLUMN_ENTRY_TYPE_STATUS(nOrdinal, wType, status, data) \
-    _OLEDB_ENTRY(nOrdinal, wType, _OLEDB_MEMBER_SIZE(data), 0, 0, data, 0, _OLEDB_OFFSET(status), DBPART_VALUE | DBPART_STATUS)
-#define COLUMN_ENTRY_PS(nOrdinal, nPrecision, nScale, data) \
-    _OLEDB_ENTRY(nOrdinal, _OLEDB_MEMBER_TYPE(data), _OLEDB_MEMBER_SIZE(data), nPrecision, nScale, data, 0, 0, DBPART_VALUE)
+#define COLUMN_ENTRY_TYPE_STATUS(nOrdinal, wType, status, data)                                   \
+    _OLEDB_ENTRY(nOrdinal, wType, _OLEDB_MEMBER_SIZE(data), 0, 0, data, 0, _OLEDB_OFFSET(status), \
+                 DBPART_VALUE | DBPART_STATUS)
+#define COLUMN_ENTRY_PS(nOrdinal, nPrecision, nScale, data)                                                    \
+    _OLEDB_ENTRY(nOrdinal, _OLEDB_MEMBER_TYPE(data), _OLEDB_MEMBER_SIZE(data), nPrecision, nScale, data, 0, 0, \
+                 DBPART_VALUE)
 
 // The row's bookmark into a CBookmark<nSize> member; the rowset must be opened with
 // DBPROP_BOOKMARKS (or DBPROP_IRowsetLocate) set.
-#define BOOKMARK_ENTRY(variable)                                                                          \
-    OleDbColumnBinding(0, DBTYPE_BYTES, decltype(_OLEDB_Record::variable)::BookmarkSize(), 0, 0,          \
-                       offsetof(_OLEDB_Record, variable) + decltype(_OLEDB_Record::variable)::ValueOffset(), 0, \
-                       0, DBPART_VALUE),
+#define BOOKMARK_ENTRY(variable)                                                                                   \
+    OleDbColumnBinding(0, DBTYPE_BYTES, decltype(_OLEDB_Record::variable)::BookmarkSize(), 0, 0,                   \
+                       offsetof(_OLEDB_Record, variable) + decltype(_OLEDB_Record::variable)::ValueOffset(), 0, 0, \
+                       DBPART_VALUE),
 
 // The command a CCommand runs when it is opened without a text.
-#define DEFINE_COMMAND_EX(x, wszCommand)                         \
-    static HRESULT GetDefaultCommand(LPCWSTR* ppwszCommand) {   \
-        *ppwszCommand = wszCommand;                             \
-        return S_OK;                                            \
+#define DEFINE_COMMAND_EX(x, wszCommand)                      \
+    static HRESULT GetDefaultCommand(LPCWSTR* ppwszCommand) { \
+        *ppwszCommand = wszCommand;                           \
+        return S_OK;                                          \
     }
 #define DEFINE_COMMAND(x, szCommand) DEFINE_COMMAND_EX(x, _T(szCommand))

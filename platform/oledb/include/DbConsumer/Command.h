@@ -38,16 +38,18 @@ public:
             if (FAILED(hr)) return hr;
         }
         constexpr bool bRowset = !std::is_base_of<CNoRowset, TRowset>::value;
-        hr = command->Execute(nullptr, bRowset ? IID_IRowset : IID_NULL, nullptr, pRowsAffected,
-                              bRowset ? reinterpret_cast<IUnknown**>(this->m_spRowset.ReleaseAndGetAddressOf())
-                                      : nullptr);
+        hr = command->Execute(
+            nullptr, bRowset ? IID_IRowset : IID_NULL, nullptr, pRowsAffected,
+            bRowset ? reinterpret_cast<IUnknown**>(this->m_spRowset.ReleaseAndGetAddressOf()) : nullptr);
         if (SUCCEEDED(hr) && !this->m_spRowset) return hr;
         return this->Opened(hr, bBind);
     }
     HRESULT Open(const CSession& session, LPCSTR szCommand, DBPROPSET* pPropSet = nullptr,
                  DBROWCOUNT* pRowsAffected = nullptr, REFGUID guidCommand = DBGUID_DEFAULT, bool bBind = true,
                  ULONG ulPropSets = 0) {
-        if (!szCommand) return Open(session, static_cast<LPCWSTR>(nullptr), pPropSet, pRowsAffected, guidCommand, bBind, ulPropSets);
+        if (!szCommand)
+            return Open(session, static_cast<LPCWSTR>(nullptr), pPropSet, pRowsAffected, guidCommand, bBind,
+                        ulPropSets);
         CString command(szCommand);
         return Open(session, static_cast<LPCWSTR>(command), pPropSet, pRowsAffected, guidCommand, bBind, ulPropSets);
     }
@@ -71,6 +73,8 @@ private:
         return A::GetDefaultCommand(ppwszCommand);
     }
     template <class A>
-    static HRESULT DefaultCommandOf(LPCWSTR*, long) { return E_INVALIDARG; }
+    static HRESULT DefaultCommandOf(LPCWSTR*, long) {
+        return E_INVALIDARG;
+    }
     static HRESULT DefaultCommand(LPCWSTR* ppwszCommand) { return DefaultCommandOf<TAccessor>(ppwszCommand, 0); }
 };

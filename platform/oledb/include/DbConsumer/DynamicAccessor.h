@@ -106,9 +106,13 @@ public:
         return true;
     }
 
-    bool GetLength(DBORDINAL nColumn, DBLENGTH* pLength) const noexcept { return Get(nColumn, &DBBINDING::obLength, pLength); }
+    bool GetLength(DBORDINAL nColumn, DBLENGTH* pLength) const noexcept {
+        return Get(nColumn, &DBBINDING::obLength, pLength);
+    }
     bool SetLength(DBORDINAL nColumn, DBLENGTH nLength) noexcept { return Set(nColumn, &DBBINDING::obLength, nLength); }
-    bool GetStatus(DBORDINAL nColumn, DBSTATUS* pStatus) const noexcept { return Get(nColumn, &DBBINDING::obStatus, pStatus); }
+    bool GetStatus(DBORDINAL nColumn, DBSTATUS* pStatus) const noexcept {
+        return Get(nColumn, &DBBINDING::obStatus, pStatus);
+    }
     bool SetStatus(DBORDINAL nColumn, DBSTATUS status) noexcept { return Set(nColumn, &DBBINDING::obStatus, status); }
 
 private:

@@ -59,7 +59,8 @@ public:
         return added;
     }
     bool AddProperty(DWORD dwPropertyID, bool bValue, DBPROPOPTIONS propoptions = DBPROPOPTIONS_REQUIRED) {
-        return AddScalar(dwPropertyID, propoptions, VT_BOOL, [&](VARIANT& v) { v.boolVal = bValue ? VARIANT_TRUE : VARIANT_FALSE; });
+        return AddScalar(dwPropertyID, propoptions, VT_BOOL,
+                         [&](VARIANT& v) { v.boolVal = bValue ? VARIANT_TRUE : VARIANT_FALSE; });
     }
     bool AddProperty(DWORD dwPropertyID, BYTE bValue, DBPROPOPTIONS propoptions = DBPROPOPTIONS_REQUIRED) {
         return AddScalar(dwPropertyID, propoptions, VT_UI1, [&](VARIANT& v) { v.bVal = bValue; });

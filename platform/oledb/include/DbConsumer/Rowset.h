@@ -127,8 +127,7 @@ public:
         DBLENGTH cbValue = nLength;
         if (pData && wType == DBTYPE_WSTR)
             cbValue = wcsnlen(reinterpret_cast<const wchar_t*>(pData), nLength / sizeof(wchar_t)) * sizeof(wchar_t);
-        else if (pData && wType == DBTYPE_STR)
-            cbValue = strnlen(reinterpret_cast<const char*>(pData), nLength);
+        else if (pData && wType == DBTYPE_STR) cbValue = strnlen(reinterpret_cast<const char*>(pData), nLength);
         return FindNextRow(1, op, pData, wType, cbValue, bSkipCurrent != FALSE, pBookmark);
     }
 

@@ -42,10 +42,8 @@ public:
     explicit CAge(int age) : m_years(age) {}
     void Serialize(CArchive& ar) override {
         CObject::Serialize(ar);
-        if (ar.IsStoring())
-            ar << m_years << m_name;
-        else
-            ar >> m_years >> m_name;
+        if (ar.IsStoring()) ar << m_years << m_name;
+        else ar >> m_years >> m_name;
     }
     void AssertValid() const override {
         CObject::AssertValid();
