@@ -240,6 +240,46 @@ TEST_F(TableCursor, DynamicAccessorBindsEveryColumnAsTheRowsetDescribesIt) {
     EXPECT_EQ(m_rowset->OpenAccessors(), 0);
 }
 
+// The id fills on every move; the name only when its accessor is asked for.
+class CGroupIdAndName {
+public:
+    LONG m_nId;
+    WCHAR m_szName[51];
+
+    BEGIN_ACCESSOR_MAP(CGroupIdAndName, 2)
+        BEGIN_ACCESSOR(0, true)
+            COLUMN_ENTRY(1, m_nId)
+        END_ACCESSOR()
+        BEGIN_ACCESSOR(1, false)
+            COLUMN_ENTRY(2, m_szName)
+        END_ACCESSOR()
+    END_ACCESSOR_MAP()
+};
+
+TEST_F(TableCursor, OnlyAutomaticAccessorsFillOnAMove) {
+    CTable<CAccessor<CGroupIdAndName>> table;
+    ASSERT_EQ(table.Open(m_session, L"Groups"), S_OK);
+    EXPECT_EQ(table.GetNumAccessors(), 2u);
+    EXPECT_EQ(m_rowset->OpenAccessors(), 2);
+    EXPECT_TRUE(table.IsAutoAccessor(0));
+    EXPECT_FALSE(table.IsAutoAccessor(1));
+    ASSERT_EQ(table.MoveNext(), S_OK);
+    EXPECT_EQ(table.m_nId, 1);
+    EXPECT_STREQ(table.m_szName, L"");  // zeroed when bound, not read yet
+    ASSERT_EQ(table.GetData(1), S_OK);
+    EXPECT_STREQ(table.m_szName, L"Ann");
+    ASSERT_EQ(table.MoveNext(), S_OK);
+    EXPECT_EQ(table.m_nId, 2);
+    EXPECT_STREQ(table.m_szName, L"Ann");
+    EXPECT_EQ(table.GetData(2), DB_E_BADACCESSORHANDLE);
+    wcscpy(table.m_szName, L"Bea");
+    ASSERT_EQ(table.SetData(1), S_OK);  // writes the name alone
+    EXPECT_EQ(m_rowset->Rows()[1][0], std::optional<std::wstring>(L"2"));
+    EXPECT_EQ(m_rowset->Rows()[1][1], std::optional<std::wstring>(L"Bea"));
+    table.Close();
+    EXPECT_EQ(m_rowset->OpenAccessors(), 0);
+}
+
 TEST_F(TableCursor, ReadOnlyRowsetRefusesChangesAndChangesNothing) {
     m_session.Close();
     MakeRowset(false);
