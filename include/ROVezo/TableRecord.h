@@ -4,9 +4,9 @@
 // table: RECORD_VALUES(I4(1), WSTR(3, 51), DATE(6), R8(9)) declares m_nColumn1,
 // m_szColumn3[51], m_dtColumn6 and m_dblColumn9; RECORD_STATUS_WORDS(1, 3) and
 // RECORD_LENGTH_WORDS(1, 3) declare m_dwColumn1Status, m_dwColumn3Status and
-// m_dwColumn1Length, m_dwColumn3Length. RECORD_COLUMN_MAP(Record, I4(1), WSTR(3))
-// binds the columns, in ordinal order, by ordinal with value, length and status, each
-// with the full width of its value member.
+// m_dwColumn1Length, m_dwColumn3Length. The column map is the templates' own
+// (BEGIN_COLUMN_MAP): every column in ordinal order, by ordinal with value, length
+// and status, each with the full width of its value member.
 #pragma once
 
 #include <afxstr.h>
@@ -21,13 +21,6 @@
 #define ROVEZO_VALUE(column) ROVEZO_VALUE_##column
 #define ROVEZO_STATUS_WORD(n) DBSTATUS m_dwColumn##n##Status;
 #define ROVEZO_LENGTH_WORD(n) DBLENGTH m_dwColumn##n##Length;
-
-#define ROVEZO_BIND_COLUMN(n, type, value) COLUMN_BINDING(n, type, value, m_dwColumn##n##Length, m_dwColumn##n##Status)
-#define ROVEZO_BIND_I4(n) ROVEZO_BIND_COLUMN(n, DBTYPE_I4, m_nColumn##n)
-#define ROVEZO_BIND_WSTR(n) ROVEZO_BIND_COLUMN(n, DBTYPE_WSTR, m_szColumn##n)
-#define ROVEZO_BIND_DATE(n) ROVEZO_BIND_COLUMN(n, DBTYPE_DATE, m_dtColumn##n)
-#define ROVEZO_BIND_R8(n) ROVEZO_BIND_COLUMN(n, DBTYPE_R8, m_dblColumn##n)
-#define ROVEZO_BIND(column) ROVEZO_BIND_##column
 
 // ROVEZO_FOR_EACH(m, a, b, ...) expands to m(a) m(b) ..., for up to 25 arguments.
 #define ROVEZO_FE_1(m, a) m(a)
@@ -68,8 +61,6 @@
 #define RECORD_VALUES(...) ROVEZO_FOR_EACH(ROVEZO_VALUE, __VA_ARGS__)
 #define RECORD_STATUS_WORDS(...) ROVEZO_FOR_EACH(ROVEZO_STATUS_WORD, __VA_ARGS__)
 #define RECORD_LENGTH_WORDS(...) ROVEZO_FOR_EACH(ROVEZO_LENGTH_WORD, __VA_ARGS__)
-#define RECORD_COLUMN_MAP(Record, ...) \
-    BEGIN_COLUMN_BINDINGS(Record) ROVEZO_FOR_EACH(ROVEZO_BIND, __VA_ARGS__) END_COLUMN_BINDINGS()
 
 // Construction, copy and destruction of a record, defined by the library. A new
 // record has an empty m_strExtra, a null m_session and undefined values; a copy

@@ -59,7 +59,7 @@ STDMETHODIMP FakeRowset::RestartPosition(HCHAPTER) {
 STDMETHODIMP FakeRowset::GetNextRows(HCHAPTER, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows,
                                      DBCOUNTITEM* pcRowsObtained, HROW** prghRows) {
     *pcRowsObtained = 0;
-    if (cRows != 1 && cRows != -1) return E_NOTIMPL;
+    if (cRows == 0 || cRows < -1) return E_NOTIMPL;  // forward blocks, or one row backwards
     LONG count = static_cast<LONG>(m_rows.size());
     if (m_position == 0 && (lRowsOffset < 0 || cRows < 0)) m_position = count;
     LONG position = m_position + lRowsOffset;
@@ -68,13 +68,18 @@ STDMETHODIMP FakeRowset::GetNextRows(HCHAPTER, DBROWOFFSET lRowsOffset, DBROWCOU
         m_position = position < 0 ? 0 : (position > count ? count : position);
         return DB_S_ENDOFROWSET;
     }
-    m_position = cRows > 0 ? row + 1 : row;
-    HROW hRow = static_cast<HROW>(row + 1);
-    ++m_heldRows[hRow];
-    ++m_counts.rowsFetched;
-    (*prghRows)[0] = hRow;
-    *pcRowsObtained = 1;
-    return S_OK;
+    LONG wanted = cRows > 0 ? static_cast<LONG>(cRows) : 1;
+    LONG obtained = 0;
+    for (; obtained < wanted && row + obtained < count; ++obtained) {
+        HROW hRow = static_cast<HROW>(row + obtained + 1);
+        ++m_heldRows[hRow];
+        ++m_counts.rowsFetched;
+        (*prghRows)[obtained] = hRow;
+    }
+    m_position = cRows > 0 ? row + obtained : row;
+    *pcRowsObtained = static_cast<DBCOUNTITEM>(obtained);
+    ++m_counts.fetchCalls;
+    return obtained < wanted ? DB_S_ENDOFROWSET : S_OK;
 }
 
 STDMETHODIMP FakeRowset::CreateAccessor(DBACCESSORFLAGS dwFlags, DBCOUNTITEM cBindings, const DBBINDING rgBindings[],
@@ -105,8 +110,11 @@ STDMETHODIMP FakeRowset::GetData(HROW hRow, HACCESSOR hAccessor, void* pData) {
     const FakeRow& row = m_rows[hRow - 1];
     BYTE* p = static_cast<BYTE*>(pData);
     for (const DBBINDING& b : accessor->second) {
-        DBSTATUS& status = *reinterpret_cast<DBSTATUS*>(p + b.obStatus);
-        DBLENGTH& length = *reinterpret_cast<DBLENGTH*>(p + b.obLength);
+        // Only the parts the binding names are written.
+        DBSTATUS unboundStatus;
+        DBLENGTH unboundLength;
+        DBSTATUS& status = (b.dwPart & DBPART_STATUS) ? *reinterpret_cast<DBSTATUS*>(p + b.obStatus) : unboundStatus;
+        DBLENGTH& length = (b.dwPart & DBPART_LENGTH) ? *reinterpret_cast<DBLENGTH*>(p + b.obLength) : unboundLength;
         const std::optional<std::wstring>& cell = row[b.iOrdinal - 1];
         if (!cell) {
             status = DBSTATUS_S_ISNULL;
@@ -151,14 +159,18 @@ HRESULT FakeRowset::Write(size_t iRow, HACCESSOR hAccessor, const void* pData) {
     const BYTE* p = static_cast<const BYTE*>(pData);
     FakeRow& row = m_rows[iRow];
     for (const DBBINDING& b : accessor->second) {
-        DBSTATUS status = *reinterpret_cast<const DBSTATUS*>(p + b.obStatus);
+        // Without a status part the value is there; without a length part a text ends at its null.
+        DBSTATUS status = (b.dwPart & DBPART_STATUS) ? *reinterpret_cast<const DBSTATUS*>(p + b.obStatus)
+                                                     : static_cast<DBSTATUS>(DBSTATUS_S_OK);
         std::optional<std::wstring>& cell = row[b.iOrdinal - 1];
         const BYTE* value = p + b.obValue;
+        const auto* text = reinterpret_cast<const wchar_t*>(value);
         if (status == DBSTATUS_S_ISNULL) cell.reset();
         else if (b.wType == DBTYPE_I4) cell = std::to_wstring(*reinterpret_cast<const LONG*>(value));
         else if (b.wType == DBTYPE_WSTR)
-            cell = std::wstring(reinterpret_cast<const wchar_t*>(value),
-                                *reinterpret_cast<const DBLENGTH*>(p + b.obLength) / sizeof(wchar_t));
+            cell = (b.dwPart & DBPART_LENGTH)
+                       ? std::wstring(text, *reinterpret_cast<const DBLENGTH*>(p + b.obLength) / sizeof(wchar_t))
+                       : std::wstring(text);
         else cell = std::to_wstring(*reinterpret_cast<const double*>(value));
     }
     ++m_counts.changes;

@@ -35,6 +35,7 @@ struct FakeCounts {
     int accessorsCreated = 0;
     int accessorsReleased = 0;
     int rowsFetched = 0;   // handles handed out by GetNextRows and InsertRow
+    int fetchCalls = 0;    // calls of GetNextRows that brought rows
     int rowAddRefs = 0;
     int rowsReleased = 0;
     int changes = 0;       // SetData, InsertRow, DeleteRows that reached the rows

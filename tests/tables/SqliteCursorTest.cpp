@@ -258,6 +258,55 @@ TEST_F(SqliteCursor, FindNextRowComparesTheColumnAsAsked) {
     EXPECT_EQ(table.m_hRow, DB_NULL_HROW);
 }
 
+TEST_F(SqliteCursor, CommandFormsRunTheirTextAndBindAsAsked) {
+    CCommand<CNoAccessor, CNoRowset> update;
+    EXPECT_EQ(update.Open(m_session, L"UPDATE groups SET c2 = 'x' WHERE c1 > 3"), S_OK);
+    EXPECT_EQ(update.m_spRowset.p, nullptr);
+
+    CCommand<CAccessor<PimMdb::CGroupAccessor>> narrow;
+    ASSERT_EQ(narrow.Open(m_session, "SELECT * FROM groups WHERE c1 >= 4"), S_OK);
+    ASSERT_EQ(narrow.MoveNext(), S_OK);
+    EXPECT_STREQ(narrow.m_szColumn2, L"x");
+
+    // bBind comes after the command's GUID, before the count of property sets.
+    CCommand<CAccessor<PimMdb::CGroupAccessor>> unbound;
+    ASSERT_EQ(unbound.Open(m_session, L"SELECT * FROM groups", nullptr, nullptr, DBGUID_DEFAULT, false), S_OK);
+    EXPECT_EQ(unbound.GetNumAccessors(), 0u);
+    ASSERT_EQ(unbound.Bind(), S_OK);
+    ASSERT_EQ(unbound.MoveNext(), S_OK);
+    EXPECT_EQ(unbound.m_nColumn1, 1);
+
+    // The group record names no command of its own.
+    CCommand<CAccessor<PimMdb::CGroupAccessor>> noText;
+    EXPECT_EQ(noText.Open(m_session), E_INVALIDARG);
+    EXPECT_EQ(noText.Open(m_session, static_cast<LPCWSTR>(nullptr)), E_INVALIDARG);
+    EXPECT_EQ(noText.m_spRowset.p, nullptr);
+}
+
+class CNameRecord {
+public:
+    WCHAR m_szName[16];
+    BEGIN_COLUMN_MAP(CNameRecord)
+        COLUMN_ENTRY(1, m_szName)
+    END_COLUMN_MAP()
+};
+
+TEST_F(SqliteCursor, DocumentedFindNextRowTakesTheSizeOfTheValuesBuffer) {
+    ASSERT_EQ(Exec(L"CREATE TABLE names (c1 TEXT)"), S_OK);
+    for (const wchar_t* name : {L"g1", L"g3", L"g33"})
+        ASSERT_EQ(Exec(std::wstring(L"INSERT INTO names VALUES ('") + name + L"')"), S_OK);
+    RowsetProperties props;
+    props.Set(DBPROP_IRowsetFind);
+    CTable<CAccessor<CNameRecord>> names;
+    ASSERT_EQ(names.Open(m_session, L"names", props.Sets(), props.Count()), S_OK);
+    wchar_t buffer[16] = L"g3";  // the text ends at its null, well before the buffer does
+    ASSERT_EQ(names.FindNextRow(DBCOMPAREOPS_EQ, reinterpret_cast<BYTE*>(buffer), DBTYPE_WSTR, sizeof(buffer), 0, 0),
+              S_OK);
+    EXPECT_STREQ(names.m_szName, L"g3");
+    EXPECT_EQ(names.FindNextRow(DBCOMPAREOPS_EQ, reinterpret_cast<BYTE*>(buffer), DBTYPE_WSTR, sizeof(buffer), 0, 0),
+              DB_S_ENDOFROWSET);
+}
+
 TEST_F(SqliteCursor, FindComparesRowValuesLongerThanTheSoughtOneWhole) {
     RowsetProperties props;
     props.Set(DBPROP_BOOKMARKS).Set(DBPROP_IRowsetFind).Set(DBPROP_IRowsetLocate);

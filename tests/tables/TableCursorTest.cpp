@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <memory>
 
 namespace {
@@ -164,6 +165,119 @@ TEST_F(TableCursor, MovesFillTheRecordAndStopAtEitherEnd) {
     EXPECT_EQ(table.m_dwColumn2Length, 6u);
     EXPECT_EQ(table.m_dwColumn2Status, DBSTATUS_S_OK);
     EXPECT_EQ(table.m_dwColumn4Status, DBSTATUS_S_ISNULL);
+}
+
+// A bulk rowset holds the handles of one block at a time and steps through it
+// without asking the provider again.
+TEST_F(TableCursor, BulkRowsetStepsThroughBlocksAndHoldsOneBlock) {
+    using BulkGroups = CTable<CAccessor<PimMdb::CGroupAccessor>, CBulkRowset>;
+    BulkGroups table;
+    table.SetRows(2);
+    EXPECT_EQ(table.GetRows(), 2);
+    ASSERT_EQ(table.Open(m_session, L"Groups"), S_OK);
+    struct Step {
+        const char* move;
+        HRESULT (BulkGroups::*fn)();
+        HRESULT hr;
+        LONG id;  // 0: no current row
+        int held;
+        int fetches;  // calls of the provider so far
+    } steps[] = {
+        {"MoveFirst", &BulkGroups::MoveFirst, S_OK, 1, 2, 1},
+        {"MoveNext", &BulkGroups::MoveNext, S_OK, 2, 2, 1},
+        {"MovePrev", &BulkGroups::MovePrev, S_OK, 1, 2, 1},
+        {"MoveNext", &BulkGroups::MoveNext, S_OK, 2, 2, 1},
+        {"MoveNext", &BulkGroups::MoveNext, S_OK, 3, 1, 2},  // the last block is short
+        {"MovePrev", &BulkGroups::MovePrev, S_OK, 2, 1, 3},  // before the block: one row
+        {"MoveNext", &BulkGroups::MoveNext, S_OK, 3, 1, 4},
+        {"MoveNext", &BulkGroups::MoveNext, DB_S_ENDOFROWSET, 0, 0, 4},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.move);
+        EXPECT_EQ((table.*s.fn)(), s.hr);
+        if (s.id) {
+            EXPECT_EQ(table.m_nColumn1, s.id);
+        } else {
+            EXPECT_EQ(table.m_hRow, DB_NULL_HROW);
+        }
+        EXPECT_EQ(m_rowset->HeldRows(), s.held);
+        EXPECT_EQ(m_rowset->Counts().fetchCalls, s.fetches);
+    }
+    ASSERT_EQ(table.MoveFirst(), S_OK);
+    table.SetRows(1);  // lets go of the block
+    EXPECT_EQ(m_rowset->HeldRows(), 0);
+}
+
+TEST_F(TableCursor, DynamicAccessorBindsEveryColumnAsTheRowsetDescribesIt) {
+    CTable<CDynamicAccessor> table;
+    ASSERT_EQ(table.Open(m_session, L"Groups"), S_OK);
+    EXPECT_EQ(table.GetColumnCount(), 4u);
+    EXPECT_EQ(m_rowset->OpenAccessors(), 1);
+    DBTYPE type = 0;
+    EXPECT_TRUE(table.GetColumnType(1, &type));
+    EXPECT_EQ(type, DBTYPE_I4);
+    EXPECT_FALSE(table.GetColumnType(5, &type));
+    EXPECT_STREQ(table.GetColumnName(4), L"Memo");
+
+    ASSERT_EQ(table.MoveNext(), S_OK);
+    LONG id = 0;
+    EXPECT_TRUE(table.GetValue(1, &id));
+    EXPECT_EQ(id, 1);
+    double tooWide;
+    EXPECT_FALSE(table.GetValue(1, &tooWide));
+    DBSTATUS status = 0;
+    EXPECT_TRUE(table.GetStatus(4, &status));
+    EXPECT_EQ(status, DBSTATUS_S_ISNULL);
+
+    ASSERT_EQ(table.MoveNext(), S_OK);  // a memo of 300 characters in a column of 255
+    EXPECT_TRUE(table.GetStatus(4, &status));
+    EXPECT_EQ(status, DBSTATUS_S_TRUNCATED);
+    DBLENGTH length = 0;
+    EXPECT_TRUE(table.GetLength(4, &length));
+    EXPECT_EQ(length, 600u);
+    EXPECT_EQ(std::wcslen(static_cast<const wchar_t*>(table.GetValue(4))), 255u);
+    table.Close();
+    EXPECT_EQ(m_rowset->OpenAccessors(), 0);
+}
+
+// The id fills on every move; the name only when its accessor is asked for.
+class CGroupIdAndName {
+public:
+    LONG m_nId;
+    WCHAR m_szName[51];
+
+    BEGIN_ACCESSOR_MAP(CGroupIdAndName, 2)
+        BEGIN_ACCESSOR(0, true)
+            COLUMN_ENTRY(1, m_nId)
+        END_ACCESSOR()
+        BEGIN_ACCESSOR(1, false)
+            COLUMN_ENTRY(2, m_szName)
+        END_ACCESSOR()
+    END_ACCESSOR_MAP()
+};
+
+TEST_F(TableCursor, OnlyAutomaticAccessorsFillOnAMove) {
+    CTable<CAccessor<CGroupIdAndName>> table;
+    ASSERT_EQ(table.Open(m_session, L"Groups"), S_OK);
+    EXPECT_EQ(table.GetNumAccessors(), 2u);
+    EXPECT_EQ(m_rowset->OpenAccessors(), 2);
+    EXPECT_TRUE(table.IsAutoAccessor(0));
+    EXPECT_FALSE(table.IsAutoAccessor(1));
+    ASSERT_EQ(table.MoveNext(), S_OK);
+    EXPECT_EQ(table.m_nId, 1);
+    EXPECT_STREQ(table.m_szName, L"");  // zeroed when bound, not read yet
+    ASSERT_EQ(table.GetData(1), S_OK);
+    EXPECT_STREQ(table.m_szName, L"Ann");
+    ASSERT_EQ(table.MoveNext(), S_OK);
+    EXPECT_EQ(table.m_nId, 2);
+    EXPECT_STREQ(table.m_szName, L"Ann");
+    EXPECT_EQ(table.GetData(2), DB_E_BADACCESSORHANDLE);
+    wcscpy(table.m_szName, L"Bea");
+    ASSERT_EQ(table.SetData(1), S_OK);  // writes the name alone
+    EXPECT_EQ(m_rowset->Rows()[1][0], std::optional<std::wstring>(L"2"));
+    EXPECT_EQ(m_rowset->Rows()[1][1], std::optional<std::wstring>(L"Bea"));
+    table.Close();
+    EXPECT_EQ(m_rowset->OpenAccessors(), 0);
 }
 
 TEST_F(TableCursor, ReadOnlyRowsetRefusesChangesAndChangesNothing) {

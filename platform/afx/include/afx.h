@@ -8,8 +8,10 @@
 #include <cstdarg>
 #include <cstddef>
 #include "afxver_.h"
+#include "afxdiag_.h"
 
 class CObject;
+class CArchive;
 struct CRuntimeClass;
 
 // Run-time class record: name, size, schema, creator and base class.
@@ -27,6 +29,11 @@ struct AFX_API CRuntimeClass {
     // Searches the classes of the program, of the framework and of every extension library.
     static CRuntimeClass* PASCAL FromName(LPCSTR lpszClassName);
     static CRuntimeClass* PASCAL FromName(LPCWSTR lpszClassName);
+
+    // The record as an archive keeps it: schema and name; Load answers the class of
+    // that name whose schema matches, or null (*pwSchemaNum gets the stored schema).
+    void Store(CArchive& ar) const;
+    static CRuntimeClass* PASCAL Load(CArchive& ar, UINT* pwSchemaNum);
 };
 
 // Links a class record into the framework's list while its module starts.
@@ -64,6 +71,20 @@ public:                                                               \
     CObject* PASCAL class_name::CreateObject() { return new class_name; } \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
+// A class whose objects an archive can store and load: wSchema is the version of
+// its stored form that Serialize reads and writes.
+#define DECLARE_SERIAL(class_name) \
+    DECLARE_DYNCREATE(class_name)  \
+    friend CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb);
+
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                             \
+    CObject* PASCAL class_name::CreateObject() { return new class_name; }                  \
+    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject) \
+    [[maybe_unused]] CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb) {         \
+        pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));          \
+        return ar;                                                                         \
+    }
+
 // Root of the framework's classes; not copyable.
 class AFX_API CObject {
 public:
@@ -71,6 +92,11 @@ public:
     virtual ~CObject() = default;
 
     BOOL IsKindOf(const CRuntimeClass* pClass) const;
+    BOOL IsSerializable() const;
+    // Writes the object to an archive that is storing, reads it from one that is loading.
+    virtual void Serialize(CArchive& ar);
+    // A derived class checks its invariants here, with ASSERT.
+    virtual void AssertValid() const;
 
     static CRuntimeClass classCObject;
     static CRuntimeClass* PASCAL GetThisClass();
@@ -109,7 +135,11 @@ public:
     BOOL GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
 };
 
+// Ends the program when pOb is null or its AssertValid fails.
+AFX_API void AFXAPI AfxAssertValidObject(const CObject* pOb, LPCSTR lpszFileName, int nLine);
+
 [[noreturn]] AFX_API void AfxThrowMemoryException();
 [[noreturn]] AFX_API void AfxThrowInvalidArgException();
 
 #include "afxstr.h"
+#include "afxfile_.h"

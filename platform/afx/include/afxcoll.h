@@ -9,3 +9,12 @@ class AFX_API CPtrArray : public CArray<void*, void*> {
 public:
     CPtrArray() = default;
 };
+
+// An array of CObject*. It holds the pointers only; Serialize stores and loads the
+// objects they point to.
+class AFX_API CObArray : public CArray<CObject*, CObject*> {
+    DECLARE_SERIAL(CObArray)
+public:
+    CObArray() = default;
+    void Serialize(CArchive& ar) override;
+};

@@ -57,6 +57,15 @@ public:
     COleDateTime operator+(const COleDateTimeSpan& span) const;
     COleDateTime operator-(const COleDateTimeSpan& span) const;
     COleDateTimeSpan operator-(const COleDateTime& other) const;
+    COleDateTime& operator+=(const COleDateTimeSpan& span) { return *this = *this + span; }
+    COleDateTime& operator-=(const COleDateTimeSpan& span) { return *this = *this - span; }
+
+    // The date as text: with no format in the locale's way (VAR_DATEVALUEONLY or
+    // VAR_TIMEVALUEONLY in dwFlags for one part), or by a wcsftime format such as
+    // L"%Y-%m-%d %H:%M:%S". A null date gives an empty text, an invalid one
+    // L"Invalid DateTime".
+    CString Format(DWORD dwFlags = 0, LCID lcid = LANG_USER_DEFAULT) const;
+    CString Format(LPCTSTR lpszFormat) const;
 
     DATE m_dt;
     DateTimeStatus m_status;
@@ -71,10 +80,42 @@ public:
     COleDateTimeSpan(double dblSpanSrc);
     COleDateTimeSpan(long lDays, int nHours, int nMins, int nSecs);
 
-    double GetTotalDays() const { return m_span; }
+    // Whole units of the span, truncated towards zero after rounding to the second.
+    double GetTotalDays() const;
+    double GetTotalHours() const;
+    double GetTotalMinutes() const;
+    double GetTotalSeconds() const;
+    // The parts: days, then hours 0..23, minutes and seconds 0..59 (negative spans
+    // give negative parts).
     long GetDays() const;
+    long GetHours() const;
+    long GetMinutes() const;
+    long GetSeconds() const;
     DateTimeSpanStatus GetStatus() const { return m_status; }
+    void SetStatus(DateTimeSpanStatus status) { m_status = status; }
+    void SetDateTimeSpan(long lDays, int nHours, int nMins, int nSecs);
+    operator double() const { return m_span; }
+
+    COleDateTimeSpan operator+(const COleDateTimeSpan& other) const;
+    COleDateTimeSpan operator-(const COleDateTimeSpan& other) const;
+    COleDateTimeSpan operator-() const;
+    COleDateTimeSpan& operator+=(const COleDateTimeSpan& other) { return *this = *this + other; }
+    COleDateTimeSpan& operator-=(const COleDateTimeSpan& other) { return *this = *this - other; }
+    bool operator==(const COleDateTimeSpan& other) const {
+        return m_status == other.m_status && m_span == other.m_span;
+    }
+    bool operator!=(const COleDateTimeSpan& other) const { return !(*this == other); }
+    bool operator<(const COleDateTimeSpan& other) const { return m_span < other.m_span; }
+    bool operator>(const COleDateTimeSpan& other) const { return other < *this; }
+    bool operator<=(const COleDateTimeSpan& other) const { return !(other < *this); }
+    bool operator>=(const COleDateTimeSpan& other) const { return !(*this < other); }
+
+    // %D days, %H hours, %M minutes, %S seconds, %% a percent sign.
+    CString Format(LPCTSTR lpszFormat) const;
 
     double m_span;
     DateTimeSpanStatus m_status;
+
+private:
+    LONGLONG RoundedSeconds() const;
 };

@@ -1,15 +1,23 @@
-// CString: the framework's UTF-16 text. One pointer wide; every copy owns its buffer.
+// CString: the framework's UTF-16 text over CSimpleStringT. One pointer wide; every
+// copy owns its buffer. Without a manager of its own a text uses the framework's.
 #pragma once
 
 #include "afxver_.h"
+#include "atlsimpstr.h"
 #include <cstdarg>
 
-class AFX_API CString {
+// The framework's string manager, over the C runtime's heap; it lives as long as the process.
+AFX_API IAtlStringMgr* AFXAPI AfxGetStringManager();
+
+class AFX_API CString : public CSimpleStringT<wchar_t> {
 public:
     CString() noexcept;
+    explicit CString(IAtlStringMgr* pStringMgr) noexcept;
     CString(const CString& other);
     CString(CString&& other) noexcept;
+    CString(const CSimpleStringT<wchar_t>& other);
     CString(const wchar_t* psz);
+    CString(const wchar_t* psz, IAtlStringMgr* pStringMgr);
     CString(const wchar_t* pch, int nLength);
     explicit CString(wchar_t ch, int nRepeat = 1);
     // Narrow text is taken in the system's ANSI code page.
@@ -21,21 +29,9 @@ public:
     CString& operator=(const wchar_t* psz);
     CString& operator=(wchar_t ch);
 
-    CString& operator+=(const CString& other);
+    CString& operator+=(const CSimpleStringT<wchar_t>& other);
     CString& operator+=(const wchar_t* psz);
     CString& operator+=(wchar_t ch);
-
-    int GetLength() const noexcept;
-    bool IsEmpty() const noexcept { return GetLength() == 0; }
-    void Empty();
-
-    // Out-of-range positions throw CInvalidArgException*.
-    wchar_t GetAt(int nIndex) const;
-    void SetAt(int nIndex, wchar_t ch);
-    wchar_t operator[](int nIndex) const { return GetAt(nIndex); }
-
-    operator const wchar_t*() const noexcept { return m_pszData; }
-    const wchar_t* GetString() const noexcept { return m_pszData; }
 
     int Compare(const wchar_t* psz) const;
     int CompareNoCase(const wchar_t* psz) const;
@@ -76,6 +72,9 @@ public:
     CString Right(int nCount) const;
     CString SpanIncluding(const wchar_t* pszCharSet) const;
     CString SpanExcluding(const wchar_t* pszCharSet) const;
+    // The next token from iStart on, delimited by any of pszTokens (leading delimiters
+    // skipped); iStart moves past it. At the end: an empty text and iStart -1.
+    CString Tokenize(const wchar_t* pszTokens, int& iStart) const;
 
     // printf-style, with the platform's wide meaning: %s takes const wchar_t*, %S const char*.
     void Format(const wchar_t* pszFormat, ...);
@@ -83,30 +82,11 @@ public:
     void AppendFormat(const wchar_t* pszFormat, ...);
     void AppendFormatV(const wchar_t* pszFormat, va_list args);
 
-    // A buffer of at least nMinBufLength characters plus the null; ReleaseBuffer(-1)
-    // takes the length up to the first null.
-    wchar_t* GetBuffer();
-    wchar_t* GetBuffer(int nMinBufLength);
-    wchar_t* GetBufferSetLength(int nNewLength);
-    void ReleaseBuffer(int nNewLength = -1);
-    void Preallocate(int nLength);
-
     friend AFX_API CString operator+(const CString& a, const CString& b);
     friend AFX_API CString operator+(const CString& a, const wchar_t* b);
     friend AFX_API CString operator+(const wchar_t* a, const CString& b);
     friend AFX_API CString operator+(const CString& a, wchar_t b);
     friend AFX_API CString operator+(wchar_t a, const CString& b);
-
-    struct Header;  // length and capacity, stored before the characters
-
-private:
-    Header* GetHeader() const noexcept;
-    void Reserve(int nCapacity);
-    void SetText(const wchar_t* pch, int nLength);
-    void Append(const wchar_t* pch, int nLength);
-    void SetLength(int nLength) noexcept;
-
-    wchar_t* m_pszData;
 };
 
 inline bool operator==(const CString& a, const CString& b) { return a.Compare(b) == 0; }
@@ -121,3 +101,21 @@ inline bool operator<=(const CString& a, const CString& b) { return a.Compare(b)
 inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
 
 using CStringW = CString;
+
+// The template form of the text class, as code names it: over wchar_t it is CString.
+template <typename BaseType>
+class StrTraitMFC {};
+template <typename BaseType, class StringTraits>
+class CStringT;
+template <>
+class CStringT<wchar_t, StrTraitMFC<wchar_t>> : public CString {
+public:
+    using CString::CString;
+    CStringT() noexcept = default;
+    CStringT(const CString& other) : CString(other) {}
+    using CString::operator=;
+    CStringT& operator=(const CString& other) {
+        CString::operator=(other);
+        return *this;
+    }
+};

@@ -19,5 +19,8 @@
 #ifndef PASCAL
 #define PASCAL __stdcall
 #endif
+#ifndef AFXAPI
+#define AFXAPI __stdcall
+#endif
 #define afx_msg
 #define AFX_MSG_CALL

@@ -4,6 +4,7 @@
 
 #include "afx.h"
 #include "afxcoll.h"
+#include "atltypes.h"
 
 class CCmdTarget;
 class CWnd;
@@ -128,6 +129,11 @@ public:
 
     // The window object bound to a handle by Create, Attach or SubclassWindow; null if none.
     static CWnd* PASCAL FromHandlePermanent(HWND hWnd);
+    // That object, or else a temporary one of this thread that stands for the window
+    // until the thread next idles; null for a null handle.
+    static CWnd* PASCAL FromHandle(HWND hWnd);
+    // Deletes this thread's temporary window objects; the windows stay.
+    static void PASCAL DeleteTempMap();
 
     BOOL Attach(HWND hWndNew);
     HWND Detach();
@@ -149,6 +155,27 @@ public:
     void Invalidate(BOOL bErase = TRUE);
     void SetWindowText(LPCWSTR lpszString);
     void GetWindowText(CString& rString) const;
+    // Copies at most nMaxCount - 1 characters and a null; returns the characters copied.
+    int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
+    int GetWindowTextLength() const;
+
+    // A child window by its control id, through FromHandle; null when there is none.
+    CWnd* GetDlgItem(int nID) const;
+    int GetDlgCtrlID() const;
+    void SetDlgItemText(int nID, LPCTSTR lpszString);
+    int GetDlgItemText(int nID, CString& rString) const;
+    int GetDlgItemText(int nID, LPTSTR lpStr, int nMaxCount) const;
+    void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+    UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+    CWnd* GetParent() const;
+
+    void GetWindowRect(LPRECT lpRect) const;
+    void GetClientRect(LPRECT lpRect) const;
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    BOOL IsWindowVisible() const;
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
     BOOL KillTimer(UINT_PTR nIDEvent);
 
@@ -219,6 +246,18 @@ public:
     // Every AfxMessageBox of the process comes here.
     virtual int DoMessageBox(LPCWSTR lpszPrompt, UINT nType, UINT nIDPrompt);
 
+    // Settings of the application. With a registry key set they live in
+    // HKEY_CURRENT_USER\Software\<key>\<profile name>\<section>, otherwise in the
+    // profile file m_pszProfileName (<name>.INI in the Windows folder) under [section].
+    // A null entry in WriteProfileString deletes the section, a null value the entry.
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+    // Open keys the caller closes; null when they cannot be opened or created.
+    HKEY GetAppRegistryKey();
+    HKEY GetSectionKey(LPCTSTR lpszSection);
+
     LPCWSTR m_pszAppName;
     LPCWSTR m_pszRegistryKey;
     LPCWSTR m_pszProfileName;
@@ -230,6 +269,7 @@ public:
 protected:
     // Names the key "Software\<key>" below which the application keeps its settings.
     void SetRegistryKey(LPCWSTR lpszRegistryKey);
+    void SetRegistryKey(UINT nIDRegistryKey);
 
 private:
     // A second application object (a dynamically created one) stands in for the first

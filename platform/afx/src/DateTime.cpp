@@ -1,6 +1,8 @@
 #include "afxdisp.h"
 
 #include <cmath>
+#include <ctime>
+#include <cwchar>
 
 namespace {
 // OLE dates before 1899-12-30 keep the time of day as a positive fraction behind a
@@ -101,9 +103,7 @@ COleDateTime COleDateTime::operator+(const COleDateTimeSpan& span) const {
     if (m_status != valid || span.m_status != COleDateTimeSpan::valid) result.m_status = invalid;
     return result;
 }
-COleDateTime COleDateTime::operator-(const COleDateTimeSpan& span) const {
-    return *this + COleDateTimeSpan(-span.m_span);
-}
+COleDateTime COleDateTime::operator-(const COleDateTimeSpan& span) const { return *this + -span; }
 COleDateTimeSpan COleDateTime::operator-(const COleDateTime& other) const {
     COleDateTimeSpan span(ToLinear(m_dt) - ToLinear(other.m_dt));
     if (m_status != valid || other.m_status != valid) span.m_status = COleDateTimeSpan::invalid;
@@ -114,4 +114,79 @@ COleDateTimeSpan::COleDateTimeSpan() : m_span(0), m_status(valid) {}
 COleDateTimeSpan::COleDateTimeSpan(double dblSpanSrc) : m_span(dblSpanSrc), m_status(valid) {}
 COleDateTimeSpan::COleDateTimeSpan(long lDays, int nHours, int nMins, int nSecs)
     : m_span(lDays + (nHours + (nMins + nSecs / 60.0) / 60.0) / 24.0), m_status(valid) {}
-long COleDateTimeSpan::GetDays() const { return static_cast<long>(m_span); }
+void COleDateTimeSpan::SetDateTimeSpan(long lDays, int nHours, int nMins, int nSecs) {
+    *this = COleDateTimeSpan(lDays, nHours, nMins, nSecs);
+}
+
+LONGLONG COleDateTimeSpan::RoundedSeconds() const { return std::llround(m_span * 86400.0); }
+double COleDateTimeSpan::GetTotalDays() const { return static_cast<double>(RoundedSeconds() / 86400); }
+double COleDateTimeSpan::GetTotalHours() const { return static_cast<double>(RoundedSeconds() / 3600); }
+double COleDateTimeSpan::GetTotalMinutes() const { return static_cast<double>(RoundedSeconds() / 60); }
+double COleDateTimeSpan::GetTotalSeconds() const { return static_cast<double>(RoundedSeconds()); }
+long COleDateTimeSpan::GetDays() const { return static_cast<long>(RoundedSeconds() / 86400); }
+long COleDateTimeSpan::GetHours() const { return static_cast<long>(RoundedSeconds() / 3600 % 24); }
+long COleDateTimeSpan::GetMinutes() const { return static_cast<long>(RoundedSeconds() / 60 % 60); }
+long COleDateTimeSpan::GetSeconds() const { return static_cast<long>(RoundedSeconds() % 60); }
+
+COleDateTimeSpan COleDateTimeSpan::operator+(const COleDateTimeSpan& other) const {
+    COleDateTimeSpan sum(m_span + other.m_span);
+    if (m_status != valid || other.m_status != valid) sum.m_status = invalid;
+    return sum;
+}
+COleDateTimeSpan COleDateTimeSpan::operator-(const COleDateTimeSpan& other) const { return *this + -other; }
+COleDateTimeSpan COleDateTimeSpan::operator-() const {
+    COleDateTimeSpan negated(-m_span);
+    negated.m_status = m_status;
+    return negated;
+}
+
+CString COleDateTimeSpan::Format(LPCTSTR lpszFormat) const {
+    CString text;
+    if (!lpszFormat) return text;
+    for (const wchar_t* p = lpszFormat; *p; ++p) {
+        if (*p != L'%' || !p[1]) {
+            text += *p;
+            continue;
+        }
+        switch (*++p) {
+        case L'D': text.AppendFormat(L"%ld", GetDays()); break;
+        case L'H': text.AppendFormat(L"%02ld", GetHours()); break;
+        case L'M': text.AppendFormat(L"%02ld", GetMinutes()); break;
+        case L'S': text.AppendFormat(L"%02ld", GetSeconds()); break;
+        default: text += *p; break;
+        }
+    }
+    return text;
+}
+
+namespace {
+const wchar_t kInvalidText[] = L"Invalid DateTime";
+}  // namespace
+
+CString COleDateTime::Format(DWORD dwFlags, LCID lcid) const {
+    if (m_status == null) return CString();
+    BSTR text = nullptr;
+    if (m_status != valid || FAILED(VarBstrFromDate(m_dt, lcid, dwFlags, &text))) return CString(kInvalidText);
+    CString result(text);
+    SysFreeString(text);
+    return result;
+}
+
+CString COleDateTime::Format(LPCTSTR lpszFormat) const {
+    if (m_status == null) return CString();
+    SYSTEMTIME st;
+    if (!lpszFormat || !GetAsSystemTime(st)) return CString(kInvalidText);
+    struct tm tm = {};
+    tm.tm_year = st.wYear - 1900;
+    tm.tm_mon = st.wMonth - 1;
+    tm.tm_mday = st.wDay;
+    tm.tm_hour = st.wHour;
+    tm.tm_min = st.wMinute;
+    tm.tm_sec = st.wSecond;
+    tm.tm_wday = st.wDayOfWeek;
+    tm.tm_yday = GetDayOfYear() - 1;
+    tm.tm_isdst = -1;
+    wchar_t buffer[512];
+    size_t n = wcsftime(buffer, sizeof buffer / sizeof buffer[0], lpszFormat, &tm);
+    return CString(buffer, static_cast<int>(n));
+}

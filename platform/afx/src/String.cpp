@@ -2,139 +2,72 @@
 
 #include <cwchar>
 #include <cwctype>
-#include <cstdlib>
 #include <cstring>
-#include <climits>
-
-struct CString::Header {
-    int nLength;
-    int nAlloc;  // characters that fit, without the null; 0 for the shared empty text
-};
+#include <new>
 
 namespace {
-struct EmptyText {
-    CString::Header header{0, 0};
-    wchar_t nul = 0;
-};
-EmptyText g_empty;
-
-wchar_t* EmptyData() { return reinterpret_cast<wchar_t*>(&g_empty.header + 1); }
-
 int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
-
-// Kept out of line: the compiler cannot see that the shared empty text is never freed.
-__attribute__((noinline)) void FreeBlock(CString::Header* header, int nAlloc) {
-    if (nAlloc) std::free(header);
-}
 
 int LengthOf(const wchar_t* psz) { return psz ? static_cast<int>(wcslen(psz)) : 0; }
 
 bool InSet(wchar_t ch, const wchar_t* set) { return set && ch && wcschr(set, ch); }
 }  // namespace
 
-CString::Header* CString::GetHeader() const noexcept { return reinterpret_cast<Header*>(m_pszData) - 1; }
-
-void CString::Reserve(int nCapacity) {
-    Header* old = GetHeader();
-    if (nCapacity <= old->nAlloc) return;
-    if (nCapacity > (INT_MAX / 2 - 16)) AfxThrowMemoryException();
-    int grow = old->nAlloc + old->nAlloc / 2;
-    if (grow > nCapacity) nCapacity = grow;
-    auto* block = static_cast<Header*>(std::malloc(sizeof(Header) + (static_cast<size_t>(nCapacity) + 1) * sizeof(wchar_t)));
-    if (!block) AfxThrowMemoryException();
-    block->nLength = old->nLength;
-    block->nAlloc = nCapacity;
-    wchar_t* data = reinterpret_cast<wchar_t*>(block + 1);
-    std::memcpy(data, m_pszData, (static_cast<size_t>(old->nLength) + 1) * sizeof(wchar_t));
-    FreeBlock(old, old->nAlloc);
-    m_pszData = data;
+IAtlStringMgr* AfxGetStringManager() {
+    // Never destroyed: texts of every module may still be freed while the process ends.
+    alignas(CAtlStringMgr) static unsigned char storage[sizeof(CAtlStringMgr)];
+    static CAtlStringMgr* manager = new (storage) CAtlStringMgr;
+    return manager;
 }
 
-void CString::SetLength(int nLength) noexcept {
-    if (GetHeader()->nAlloc == 0) return;  // the shared empty text stays empty
-    GetHeader()->nLength = nLength;
-    m_pszData[nLength] = 0;
-}
-
-void CString::SetText(const wchar_t* pch, int nLength) {
-    if (nLength <= 0) { SetLength(0); return; }
-    if (nLength > GetHeader()->nAlloc) {
-        CString fresh;
-        fresh.Reserve(nLength);
-        std::memcpy(fresh.m_pszData, pch, static_cast<size_t>(nLength) * sizeof(wchar_t));
-        fresh.SetLength(nLength);
-        *this = static_cast<CString&&>(fresh);
-        return;
-    }
-    std::memmove(m_pszData, pch, static_cast<size_t>(nLength) * sizeof(wchar_t));
-    SetLength(nLength);
-}
-
-void CString::Append(const wchar_t* pch, int nLength) {
-    if (nLength <= 0) return;
-    int old = GetLength();
-    if (old + nLength > GetHeader()->nAlloc) {
-        // The source may lie inside this text: copy it out first.
-        CString source(pch, nLength);
-        Reserve(old + nLength);
-        std::memcpy(m_pszData + old, source.m_pszData, static_cast<size_t>(nLength) * sizeof(wchar_t));
-    } else {
-        std::memmove(m_pszData + old, pch, static_cast<size_t>(nLength) * sizeof(wchar_t));
-    }
-    SetLength(old + nLength);
-}
-
-CString::CString() noexcept : m_pszData(EmptyData()) {}
-CString::CString(const CString& other) : CString() { SetText(other.m_pszData, other.GetLength()); }
-CString::CString(CString&& other) noexcept : m_pszData(other.m_pszData) { other.m_pszData = EmptyData(); }
-CString::CString(const wchar_t* psz) : CString() { SetText(psz, LengthOf(psz)); }
-CString::CString(const wchar_t* pch, int nLength) : CString() {
-    if (pch) SetText(pch, nLength);
-}
+CString::CString() noexcept : CSimpleStringT(AfxGetStringManager()) {}
+CString::CString(IAtlStringMgr* pStringMgr) noexcept : CSimpleStringT(pStringMgr) {}
+CString::CString(const CString& other) : CSimpleStringT(other) {}
+CString::CString(CString&& other) noexcept : CSimpleStringT(static_cast<CSimpleStringT&&>(other)) {}
+CString::CString(const CSimpleStringT<wchar_t>& other) : CSimpleStringT(other) {}
+CString::CString(const wchar_t* psz) : CSimpleStringT(psz, AfxGetStringManager()) {}
+CString::CString(const wchar_t* psz, IAtlStringMgr* pStringMgr) : CSimpleStringT(psz, pStringMgr) {}
+CString::CString(const wchar_t* pch, int nLength) : CSimpleStringT(pch, nLength, AfxGetStringManager()) {}
 CString::CString(wchar_t ch, int nRepeat) : CString() {
     if (nRepeat <= 0) return;
-    Reserve(nRepeat);
-    for (int i = 0; i < nRepeat; ++i) m_pszData[i] = ch;
-    SetLength(nRepeat);
+    wchar_t* p = GetBufferSetLength(nRepeat);
+    for (int i = 0; i < nRepeat; ++i) p[i] = ch;
 }
 CString::CString(const char* psz) : CString() {
     if (!psz || !*psz) return;
     int n = MultiByteToWideChar(CP_ACP, 0, psz, -1, nullptr, 0);
     if (n <= 1) return;
-    Reserve(n - 1);
-    MultiByteToWideChar(CP_ACP, 0, psz, -1, m_pszData, n);
-    SetLength(n - 1);
+    MultiByteToWideChar(CP_ACP, 0, psz, -1, GetBufferSetLength(n - 1), n);
 }
-CString::~CString() { FreeBlock(GetHeader(), GetHeader()->nAlloc); }
+CString::~CString() = default;
 
 CString& CString::operator=(const CString& other) {
-    if (this != &other) SetText(other.m_pszData, other.GetLength());
+    CSimpleStringT::operator=(other);
     return *this;
 }
 CString& CString::operator=(CString&& other) noexcept {
-    if (this != &other) {
-        FreeBlock(GetHeader(), GetHeader()->nAlloc);
-        m_pszData = other.m_pszData;
-        other.m_pszData = EmptyData();
-    }
+    CSimpleStringT::operator=(static_cast<CSimpleStringT&&>(other));
     return *this;
 }
-CString& CString::operator=(const wchar_t* psz) { SetText(psz, LengthOf(psz)); return *this; }
-CString& CString::operator=(wchar_t ch) { SetText(&ch, 1); return *this; }
-CString& CString::operator+=(const CString& other) { Append(other.m_pszData, other.GetLength()); return *this; }
-CString& CString::operator+=(const wchar_t* psz) { Append(psz, LengthOf(psz)); return *this; }
-CString& CString::operator+=(wchar_t ch) { Append(&ch, 1); return *this; }
-
-int CString::GetLength() const noexcept { return GetHeader()->nLength; }
-void CString::Empty() { SetLength(0); }
-
-wchar_t CString::GetAt(int nIndex) const {
-    if (nIndex < 0 || nIndex >= GetLength()) AfxThrowInvalidArgException();
-    return m_pszData[nIndex];
+CString& CString::operator=(const wchar_t* psz) {
+    SetString(psz);
+    return *this;
 }
-void CString::SetAt(int nIndex, wchar_t ch) {
-    if (nIndex < 0 || nIndex >= GetLength()) AfxThrowInvalidArgException();
-    m_pszData[nIndex] = ch;
+CString& CString::operator=(wchar_t ch) {
+    SetString(&ch, 1);
+    return *this;
+}
+CString& CString::operator+=(const CSimpleStringT<wchar_t>& other) {
+    Append(other);
+    return *this;
+}
+CString& CString::operator+=(const wchar_t* psz) {
+    Append(psz);
+    return *this;
+}
+CString& CString::operator+=(wchar_t ch) {
+    AppendChar(ch);
+    return *this;
 }
 
 int CString::Compare(const wchar_t* psz) const { return wcscmp(m_pszData, psz ? psz : L""); }
@@ -270,6 +203,20 @@ CString CString::SpanExcluding(const wchar_t* pszCharSet) const {
     return Left(pszCharSet ? static_cast<int>(wcscspn(m_pszData, pszCharSet)) : GetLength());
 }
 
+CString CString::Tokenize(const wchar_t* pszTokens, int& iStart) const {
+    if (iStart >= 0 && iStart < GetLength()) {
+        const wchar_t* set = pszTokens ? pszTokens : L"";
+        int first = iStart + static_cast<int>(wcsspn(m_pszData + iStart, set));
+        if (first < GetLength()) {
+            int length = static_cast<int>(wcscspn(m_pszData + first, set));
+            iStart = first + length + 1;
+            return Mid(first, length);
+        }
+    }
+    iStart = -1;
+    return CString();
+}
+
 void CString::Format(const wchar_t* pszFormat, ...) {
     va_list args;
     va_start(args, pszFormat);
@@ -298,25 +245,6 @@ void CString::AppendFormatV(const wchar_t* pszFormat, va_list args) {
     if (add) _vsnwprintf(m_pszData + old, static_cast<size_t>(add) + 1, pszFormat, args);
     SetLength(old + add);
 }
-
-wchar_t* CString::GetBuffer() { return GetBuffer(0); }
-wchar_t* CString::GetBuffer(int nMinBufLength) {
-    Reserve(nMinBufLength > GetLength() ? nMinBufLength : GetLength());
-    if (GetHeader()->nAlloc == 0) Reserve(1);  // callers write into it, never the shared empty text
-    return m_pszData;
-}
-wchar_t* CString::GetBufferSetLength(int nNewLength) {
-    if (nNewLength < 0) nNewLength = 0;
-    GetBuffer(nNewLength);
-    SetLength(nNewLength);
-    return m_pszData;
-}
-void CString::ReleaseBuffer(int nNewLength) {
-    int alloc = GetHeader()->nAlloc;
-    if (nNewLength < 0) nNewLength = static_cast<int>(wcsnlen(m_pszData, static_cast<size_t>(alloc)));
-    SetLength(Clamp(nNewLength, 0, alloc));
-}
-void CString::Preallocate(int nLength) { Reserve(nLength); }
 
 CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
 CString operator+(const CString& a, const wchar_t* b) { CString r(a); r += b; return r; }

@@ -33,7 +33,11 @@ CWinThread::~CWinThread() = default;
 BOOL CWinThread::InitInstance() { return FALSE; }
 int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 BOOL CWinThread::PreTranslateMessage(MSG*) { return FALSE; }
-BOOL CWinThread::OnIdle(LONG) { return FALSE; }
+// The first idle pass of a quiet queue lets go of the temporary window objects.
+BOOL CWinThread::OnIdle(LONG lCount) {
+    if (lCount == 0) CWnd::DeleteTempMap();
+    return FALSE;
+}
 
 BOOL CWinThread::PumpMessage() {
     if (GetMessageW(&m_msgCur, nullptr, 0, 0) <= 0) return FALSE;
@@ -45,7 +49,12 @@ BOOL CWinThread::PumpMessage() {
 }
 
 int CWinThread::Run() {
-    while (PumpMessage()) {
+    for (;;) {
+        MSG peek;
+        for (LONG lIdleCount = 0; !PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(lIdleCount);
+             ++lIdleCount) {
+        }
+        if (!PumpMessage()) break;
     }
     return ExitInstance();
 }
@@ -90,8 +99,15 @@ int CWinApp::DoMessageBox(LPCWSTR lpszPrompt, UINT nType, UINT) {
 void CWinApp::SetRegistryKey(LPCWSTR lpszRegistryKey) {
     FreeText(m_pszRegistryKey);
     m_pszRegistryKey = lpszRegistryKey ? _wcsdup(lpszRegistryKey) : nullptr;
+    // The settings lie below the application's name: set it now when no name was given.
+    if (!m_pszAppName) m_pszAppName = ExeBaseName(m_hInstance);
     FreeText(m_pszProfileName);
-    m_pszProfileName = m_pszAppName ? _wcsdup(m_pszAppName) : nullptr;
+    m_pszProfileName = _wcsdup(m_pszAppName);
+}
+
+void CWinApp::SetRegistryKey(UINT nIDRegistryKey) {
+    wchar_t key[256];
+    if (LoadStringW(m_hInstance, nIDRegistryKey, key, 256) > 0) SetRegistryKey(key);
 }
 
 CWinApp* AfxGetApp() { return g_pApp; }
@@ -111,6 +127,12 @@ BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int nCmdShow) 
     app->m_nCmdShow = nCmdShow;
     if (!app->m_pszExeName) app->m_pszExeName = ExeBaseName(hInstance);
     if (!app->m_pszAppName) app->m_pszAppName = _wcsdup(app->m_pszExeName);
+    if (!app->m_pszProfileName) {
+        size_t n = wcslen(app->m_pszExeName) + 5;
+        auto* name = static_cast<wchar_t*>(std::malloc(n * sizeof(wchar_t)));
+        if (name) swprintf(name, n, L"%ls.INI", app->m_pszExeName);
+        app->m_pszProfileName = name;
+    }
     return TRUE;
 }
 

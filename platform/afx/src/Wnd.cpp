@@ -35,6 +35,33 @@ HandleMap& Handles() {
     return map;
 }
 
+// Window objects that FromHandle made for windows without one, per thread.
+class TempMap {
+public:
+    ~TempMap() { Clear(); }
+    CWnd* Find(HWND h) const {
+        auto it = m_map.find(h);
+        return it == m_map.end() ? nullptr : it->second;
+    }
+    CWnd* Add(HWND h) {
+        CWnd* p = new CWnd;
+        p->m_hWnd = h;
+        m_map[h] = p;
+        return p;
+    }
+    void Clear() {
+        for (auto& entry : m_map) {
+            entry.second->m_hWnd = nullptr;  // the window is not the object's to destroy
+            delete entry.second;
+        }
+        m_map.clear();
+    }
+
+private:
+    std::map<HWND, CWnd*> m_map;
+};
+thread_local TempMap t_tempMap;
+
 // The object whose window this thread is creating: its first messages arrive
 // before CreateWindowEx returns the handle.
 thread_local CWnd* t_pWndInit = nullptr;
@@ -121,6 +148,15 @@ CWnd::~CWnd() {
 
 CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) { return hWnd ? Handles().Find(hWnd) : nullptr; }
 
+CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
+    if (!hWnd) return nullptr;
+    if (CWnd* p = FromHandlePermanent(hWnd)) return p;
+    if (CWnd* p = t_tempMap.Find(hWnd)) return p;
+    return t_tempMap.Add(hWnd);
+}
+
+void PASCAL CWnd::DeleteTempMap() { t_tempMap.Clear(); }
+
 BOOL CWnd::Attach(HWND hWndNew) {
     if (m_hWnd || !hWndNew) return FALSE;
     m_hWnd = hWndNew;
@@ -188,6 +224,38 @@ void CWnd::GetWindowText(CString& rString) const {
     ::GetWindowTextW(m_hWnd, rString.GetBufferSetLength(n), n + 1);
     rString.ReleaseBuffer();
 }
+int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const {
+    return ::GetWindowTextW(m_hWnd, lpszStringBuf, nMaxCount);
+}
+int CWnd::GetWindowTextLength() const { return ::GetWindowTextLengthW(m_hWnd); }
+CWnd* CWnd::GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
+int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+void CWnd::SetDlgItemText(int nID, LPCTSTR lpszString) { ::SetDlgItemTextW(m_hWnd, nID, lpszString); }
+int CWnd::GetDlgItemText(int nID, CString& rString) const {
+    rString.Empty();
+    CWnd* pItem = GetDlgItem(nID);
+    if (pItem) pItem->GetWindowText(rString);
+    return rString.GetLength();
+}
+int CWnd::GetDlgItemText(int nID, LPTSTR lpStr, int nMaxCount) const {
+    return static_cast<int>(::GetDlgItemTextW(m_hWnd, nID, lpStr, nMaxCount));
+}
+void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned) { ::SetDlgItemInt(m_hWnd, nID, nValue, bSigned); }
+UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const {
+    return ::GetDlgItemInt(m_hWnd, nID, lpTrans, bSigned);
+}
+CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
+void CWnd::GetWindowRect(LPRECT lpRect) const { ::GetWindowRect(m_hWnd, lpRect); }
+void CWnd::GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
+    ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
+}
+void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
+    MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
+}
+BOOL CWnd::EnableWindow(BOOL bEnable) { return ::EnableWindow(m_hWnd, bEnable); }
+BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
+BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
     return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
 }

@@ -130,3 +130,96 @@ TEST(CStringTest, OutOfRangeAccessThrowsTheFrameworkException) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CStringTest, TokenizeSkipsRunsOfDelimitersAndEndsWithMinusOne) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* delimiters;
+        int start;
+        const wchar_t* tokens;  // joined by '|'
+    } cases[] = {
+        {L",,a,,b,", L",", 0, L"a|b|"}, {L"a b", L"", 0, L"a b|"},  // no delimiters: the rest is one token
+        {L"abc", L",", 1, L"bc|"},      {L"abc", L",", 3, L""},     // a start at the end finds nothing
+        {L"abc", L",", -2, L""},        {L",,,", L",", 0, L""},
+    };
+    for (const Case& c : cases) {
+        CString text(c.text), joined;
+        int pos = c.start;
+        for (CString token = text.Tokenize(c.delimiters, pos); pos != -1; token = text.Tokenize(c.delimiters, pos))
+            joined += token + L"|";
+        EXPECT_EQ(joined, c.tokens) << c.text;
+        EXPECT_EQ(pos, -1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Counts what the texts take from it and give back.
+class CCountingHeap : public CCRTHeap {
+public:
+    void* Allocate(size_t nBytes) override {
+        ++m_nLive;
+        return CCRTHeap::Allocate(nBytes);
+    }
+    void Free(void* p) override {
+        if (p) --m_nLive;
+        CCRTHeap::Free(p);
+    }
+    int m_nLive = 0;
+};
+
+TEST(CSimpleStringTest, EveryBlockGoesBackToTheManagerThatGaveIt) {
+    CCountingHeap heap;
+    CAtlStringMgr mgr(&heap);
+    {
+        CSimpleString a(L"abc", &mgr);
+        EXPECT_EQ(heap.m_nLive, 1);
+        a.Append(a.GetString() + 1);  // a source inside the text, moved by the growth
+        EXPECT_STREQ(a, L"abcbc");
+        CSimpleString b(a);
+        EXPECT_EQ(b.GetManager(), &mgr);
+        EXPECT_EQ(heap.m_nLive, 2);
+        CSimpleString moved(static_cast<CSimpleString&&>(b));
+        EXPECT_EQ(heap.m_nLive, 2);
+        EXPECT_TRUE(b.IsEmpty());
+        moved.Preallocate(100);
+        EXPECT_GE(moved.GetAllocLength(), 100);
+        moved.FreeExtra();
+        EXPECT_EQ(moved.GetAllocLength(), 5);
+        moved.Empty();
+        moved.FreeExtra();  // an empty text holds no block
+        EXPECT_EQ(heap.m_nLive, 1);
+        CString onDefault(L"x");
+        CString copied(onDefault);
+        copied.SetString(a);
+        EXPECT_EQ(copied.GetManager(), AfxGetStringManager());
+        EXPECT_EQ(heap.m_nLive, 1);
+    }
+    EXPECT_EQ(heap.m_nLive, 0);
+}
+
+TEST(CSimpleStringTest, ManagersChangeOnlyForEmptyTextsAndBadCutsThrow) {
+    CAtlStringMgr mgr;
+    CSimpleString s(L"text", &mgr);
+    auto throws = [](auto f) {
+        try {
+            f();
+        } catch (CInvalidArgException* e) {
+            e->Delete();
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(throws([&] { s.SetManager(AfxGetStringManager()); }));
+    EXPECT_TRUE(throws([&] { s.Truncate(5); }));
+    EXPECT_TRUE(throws([&] { s.Truncate(-1); }));
+    s.Empty();
+    s.SetManager(AfxGetStringManager());
+    EXPECT_EQ(s.GetManager(), AfxGetStringManager());
+}
+
+}  // namespace

@@ -2,29 +2,11 @@
 // built from a record's column bindings, and the accessor of a rowset bound to nothing.
 #pragma once
 
-#include "InterfacePtr.h"
+#include "ColumnMap.h"
 
 #include <cstddef>
 #include <cstring>
 #include <new>
-
-// A record declares its bindings, in ordinal order, between these macros; each
-// column is bound by ordinal with value, length and status into members of the record.
-#define BEGIN_COLUMN_BINDINGS(Record)                                          \
-    static const DBBINDING* GetColumnBindings(DBCOUNTITEM* pcBindings) {      \
-        typedef Record BoundRecord;                                           \
-        static const DBBINDING s_bindings[] = {
-#define COLUMN_BINDING(ordinal, type, value, length, status)                  \
-            {ordinal, offsetof(BoundRecord, value), offsetof(BoundRecord, length), \
-             offsetof(BoundRecord, status), nullptr, nullptr, nullptr,        \
-             DBPART_VALUE | DBPART_LENGTH | DBPART_STATUS, DBMEMOWNER_CLIENTOWNED, \
-             DBPARAMIO_NOTPARAM, sizeof(static_cast<BoundRecord*>(nullptr)->value), 0, \
-             type, 0, 0},
-#define END_COLUMN_BINDINGS()                                                 \
-        };                                                                    \
-        *pcBindings = sizeof(s_bindings) / sizeof(s_bindings[0]);             \
-        return s_bindings;                                                    \
-    }
 
 // The accessor handles, their number and the buffer they read into and write from.
 // Copies start empty: a handle belongs to the one object that created it.
@@ -96,32 +78,36 @@ inline HRESULT CreateRowAccessor(IUnknown* pUnk, DBCOUNTITEM cBindings, const DB
     return accessor->CreateAccessor(DBACCESSOR_ROWDATA, cBindings, pBindings, cbRowSize, phAccessor, nullptr);
 }
 
-// One automatic accessor (number 0) over the record T itself, from T's column bindings.
+// The accessors of the record T's accessor map (one, automatic, for a column map),
+// over the record T itself.
 template <class T>
 class CAccessor : public T, public CAccessorBase {
 public:
-    // Binding again first gives back the accessor of the previous binding.
+    // Binding again first gives back the accessors of the previous binding.
     HRESULT BindColumns(IUnknown* pUnk) {
         ReleaseAccessors(pUnk);
-        DBCOUNTITEM cBindings = 0;
-        const DBBINDING* pBindings = T::GetColumnBindings(&cBindings);
         m_pBuffer = reinterpret_cast<BYTE*>(static_cast<T*>(this));
         ClearRecordMemory();
-        HRESULT hr = AllocateAccessorMemory(1);
-        if (FAILED(hr)) return hr;
-        m_pAccessorInfo[0].bAutoAccessor = true;
-        hr = CreateRowAccessor(pUnk, cBindings, pBindings, sizeof(T), &m_pAccessorInfo[0].hAccessor);
-        if (FAILED(hr)) FreeAccessorMemory();
+        ULONG nAccessors = T::AccessorMapSize();
+        HRESULT hr = AllocateAccessorMemory(nAccessors);
+        for (ULONG i = 0; SUCCEEDED(hr) && i < nAccessors; ++i) {
+            DBCOUNTITEM cBindings = 0;
+            const DBBINDING* pBindings = T::GetAccessorBindings(i, &cBindings, &m_pAccessorInfo[i].bAutoAccessor);
+            hr = CreateRowAccessor(pUnk, cBindings, pBindings, sizeof(T), &m_pAccessorInfo[i].hAccessor);
+        }
+        if (FAILED(hr)) ReleaseAccessors(pUnk);
         return hr;
     }
 
     // Zeroes every bound value over its full width; status and length words stay.
     void ClearRecordMemory() noexcept {
-        DBCOUNTITEM cBindings = 0;
-        const DBBINDING* pBindings = T::GetColumnBindings(&cBindings);
         BYTE* pRecord = reinterpret_cast<BYTE*>(static_cast<T*>(this));
-        for (DBCOUNTITEM i = 0; i < cBindings; ++i)
-            std::memset(pRecord + pBindings[i].obValue, 0, pBindings[i].cbMaxLen);
+        for (ULONG i = 0; i < T::AccessorMapSize(); ++i) {
+            DBCOUNTITEM cBindings = 0;
+            const DBBINDING* pBindings = T::GetAccessorBindings(i, &cBindings, nullptr);
+            for (DBCOUNTITEM k = 0; k < cBindings; ++k)
+                std::memset(pRecord + pBindings[k].obValue, 0, pBindings[k].cbMaxLen);
+        }
     }
 
     // The bindings are fixed-size values in client-owned memory: nothing is

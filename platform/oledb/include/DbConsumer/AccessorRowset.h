@@ -39,8 +39,8 @@ public:
 
 protected:
     // After the rowset was opened: keeps the change interface when the provider
-    // offers one, then binds; on failure the object is closed again.
-    HRESULT Opened(HRESULT hrOpen) {
+    // offers one, then binds (unless told not to); on failure the object is closed again.
+    HRESULT Opened(HRESULT hrOpen, bool bBind = true) {
         if (FAILED(hrOpen)) {
             TRowset::m_spRowset.Release();
             return hrOpen;
@@ -50,7 +50,7 @@ protected:
             if (SUCCEEDED(TRowset::m_spRowset.QueryInterface(IID_IRowsetChange, change)))
                 TRowset::m_spRowsetChange = change;
         }
-        HRESULT hr = Bind();
+        HRESULT hr = bBind ? Bind() : S_OK;
         if (FAILED(hr)) {
             Close();
             return hr;

@@ -32,6 +32,13 @@ public:
     bool Reserve(DBLENGTH cbMax) override { return cbMax <= nSize; }
     void SetSize(DBLENGTH) override {}
 
+    // Where the bytes lie in the object and how many, for a binding of the bookmark column.
+    static constexpr DBLENGTH BookmarkSize() { return nSize; }
+    static DBBYTEOFFSET ValueOffset() {
+        static const CBookmark probe;
+        return static_cast<DBBYTEOFFSET>(probe.m_rgBuffer - reinterpret_cast<const BYTE*>(&probe));
+    }
+
 private:
     BYTE m_rgBuffer[nSize];
 };

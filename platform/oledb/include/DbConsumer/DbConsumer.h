@@ -3,10 +3,14 @@
 #pragma once
 
 #include "DataSource.h"
+#include "PropSet.h"
 #include "Session.h"
+#include "ColumnMap.h"
 #include "Accessor.h"
+#include "DynamicAccessor.h"
 #include "Bookmark.h"
 #include "Rowset.h"
+#include "BulkRowset.h"
 #include "AccessorRowset.h"
 #include "Table.h"
 #include "Command.h"

@@ -8,13 +8,18 @@
 #include "Bookmark.h"
 #include "RowsetXml.h"
 
+#include <cwchar>
+
 class CRowset {
 public:
     CRowset() noexcept = default;
     // A copy starts closed: the rowset, its row handle and accessors stay with their owner.
     CRowset(const CRowset&) noexcept {}
     CRowset& operator=(const CRowset&) noexcept { return *this; }
-    ~CRowset() { Close(); }
+    ~CRowset() {
+        Close();
+        delete[] m_rghBlock;
+    }
 
     // The accessor whose buffer every move and fetch fills.
     void SetAccessor(CAccessorBase* pAccessor) noexcept { m_pAccessor = pAccessor; }
@@ -26,31 +31,43 @@ public:
         m_spRowset.Release();
     }
 
+    // One more reference on each row handle of the last fetch.
     HRESULT AddRefRows() noexcept {
-        if (!m_spRowset || m_hRow == DB_NULL_HROW) return E_FAIL;
-        return m_spRowset->AddRefRows(1, &m_hRow, nullptr, nullptr);
+        if (!m_spRowset || m_cBlockRows == 0) return E_FAIL;
+        return m_spRowset->AddRefRows(m_cBlockRows, Block(), nullptr, nullptr);
     }
-    // Releases the current row handle once and forgets it.
+    // Releases the row handles of the last fetch once and forgets them.
     HRESULT ReleaseRows() noexcept {
-        HROW hRow = m_hRow;
+        DBCOUNTITEM cRows = m_cBlockRows;
+        HROW hSingle = m_hRow;  // the block itself when it holds one row
+        HROW* phRows = m_rghBlock ? m_rghBlock : &hSingle;
+        m_cBlockRows = 0;
+        m_iBlockRow = 0;
         m_hRow = DB_NULL_HROW;
-        if (!m_spRowset || hRow == DB_NULL_HROW) return S_OK;
-        return m_spRowset->ReleaseRows(1, &hRow, nullptr, nullptr, nullptr);
+        if (!m_spRowset || cRows == 0) return S_OK;
+        return m_spRowset->ReleaseRows(cRows, phRows, nullptr, nullptr, nullptr);
     }
 
     HRESULT MoveFirst() {
         HRESULT hr = Restart();
-        return FAILED(hr) ? hr : Fetch(0, 1);
+        return FAILED(hr) ? hr : Fetch(0, BlockSize());
     }
     HRESULT MoveLast() {
         HRESULT hr = Restart();
         return FAILED(hr) ? hr : Fetch(-1, 1);
     }
-    HRESULT MoveNext() { return Fetch(0, 1); }
-    // Skips lSkip rows, then fetches one row forwards or backwards.
-    HRESULT MoveNext(LONG lSkip, bool bForward) { return Fetch(lSkip, bForward ? 1 : -1); }
-    // The fetch position lies after the current row: back over it and the one before.
-    HRESULT MovePrev() { return Fetch(-2, 1); }
+    HRESULT MoveNext() {
+        if (m_iBlockRow + 1 < m_cBlockRows) return StepInBlock(+1);
+        return Fetch(0, BlockSize());
+    }
+    // Skips lSkip rows after the current one, then fetches one row forwards or backwards.
+    HRESULT MoveNext(LONG lSkip, bool bForward) { return Fetch(lSkip - RowsAfterCurrent(), bForward ? 1 : -1); }
+    // The fetch position lies after the rows of the last fetch: back over them and the
+    // one before the current row.
+    HRESULT MovePrev() {
+        if (m_iBlockRow > 0) return StepInBlock(-1);
+        return Fetch(-RowsAfterCurrent() - 2, 1);
+    }
 
     // The row lSkip rows away from the bookmarked one.
     HRESULT MoveToBookmark(const CBookmarkBase& bookmark, LONG lSkip = 0) {
@@ -59,7 +76,7 @@ public:
         if (FAILED(hr)) return hr;
         ReleaseRows();
         DBCOUNTITEM cRows = 0;
-        HROW* phRow = &m_hRow;
+        HROW* phRow = Block();
         hr = locate->GetRowsAt(0, DB_NULL_HCHAPTER, bookmark.GetSize(), bookmark.GetBuffer(), lSkip, 1, &cRows,
                                &phRow);
         return Arrived(hr, cRows);
@@ -72,7 +89,7 @@ public:
         if (FAILED(hr)) return hr;
         ReleaseRows();
         DBCOUNTITEM cRows = 0;
-        HROW* phRow = &m_hRow;
+        HROW* phRow = Block();
         hr = scroll->GetRowsAtRatio(0, DB_NULL_HCHAPTER, nNumerator, nDenominator, bForward ? 1 : -1, &cRows, &phRow);
         return Arrived(hr, cRows);
     }
@@ -93,12 +110,25 @@ public:
         if (FAILED(hr)) return hr;
         ReleaseRows();
         DBCOUNTITEM cRows = 0;
-        HROW* phRow = &m_hRow;
+        HROW* phRow = Block();
         hr = find->FindNextRow(DB_NULL_HCHAPTER, hAccessor, value.Buffer(), op, pBookmark ? pBookmark->GetSize() : 0,
                                pBookmark ? pBookmark->GetBuffer() : nullptr, pBookmark && bSkipCurrent ? 1 : 0, 1,
                                &cRows, &phRow);
         ReleaseAccessor(hAccessor);
         return Arrived(hr, cRows);
+    }
+
+    // The same in the templates' documented form, on column 1: nLength is the size of
+    // the value's buffer (a text may end before it, at its null); the precision and
+    // scale are those of a DBTYPE_NUMERIC or DBTYPE_DECIMAL value, which the
+    // comparison takes from the value itself.
+    HRESULT FindNextRow(DBCOMPAREOP op, BYTE* pData, DBTYPE wType, DBLENGTH nLength, BYTE /*bPrecision*/,
+                        BYTE /*bScale*/, BOOL bSkipCurrent = TRUE, CBookmarkBase* pBookmark = nullptr) {
+        DBLENGTH cbValue = nLength;
+        if (pData && wType == DBTYPE_WSTR)
+            cbValue = wcsnlen(reinterpret_cast<const wchar_t*>(pData), nLength / sizeof(wchar_t)) * sizeof(wchar_t);
+        else if (pData && wType == DBTYPE_STR) cbValue = strnlen(reinterpret_cast<const char*>(pData), nLength);
+        return FindNextRow(1, op, pData, wType, cbValue, bSkipCurrent != FALSE, pBookmark);
     }
 
     // Every accessor, into the record.
@@ -152,7 +182,11 @@ public:
         ReleaseRows();
         HROW hRow = DB_NULL_HROW;
         hr = m_spRowsetChange->InsertRow(DB_NULL_HCHAPTER, hAccessor, m_pAccessor->GetBuffer(), &hRow);
-        if (SUCCEEDED(hr)) m_hRow = hRow;
+        if (SUCCEEDED(hr)) {
+            *Block() = hRow;
+            m_cBlockRows = 1;
+            m_hRow = hRow;
+        }
         return hr;
     }
 
@@ -252,7 +286,29 @@ public:
     CAccessorBase* m_pAccessor = nullptr;
     HROW m_hRow = DB_NULL_HROW;
 
+protected:
+    // Rows that each forward fetch of MoveFirst and MoveNext asks for (1 unless a
+    // bulk rowset sets more); the handles of a fetch stay held until the next one.
+    void SetBlockSize(DBROWCOUNT nRows) {
+        if (nRows < 1) nRows = 1;
+        ReleaseRows();
+        delete[] m_rghBlock;
+        m_rghBlock = nRows > 1 ? new HROW[static_cast<size_t>(nRows)] : nullptr;
+        m_nBlockSize = nRows;
+    }
+    DBROWCOUNT BlockSize() const noexcept { return m_nBlockSize; }
+
 private:
+    HROW* Block() noexcept { return m_rghBlock ? m_rghBlock : &m_hRow; }
+    DBROWOFFSET RowsAfterCurrent() const noexcept {
+        return m_cBlockRows ? static_cast<DBROWOFFSET>(m_cBlockRows - m_iBlockRow - 1) : 0;
+    }
+    HRESULT StepInBlock(int nStep) {
+        m_iBlockRow = static_cast<DBCOUNTITEM>(static_cast<DBROWOFFSET>(m_iBlockRow) + nStep);
+        m_hRow = Block()[m_iBlockRow];
+        return FillRecord();
+    }
+
     ULONG AccessorCount() const noexcept { return m_spRowset && m_pAccessor ? m_pAccessor->GetNumAccessors() : 0; }
 
     HRESULT Accessor(int nAccessor, HACCESSOR* phAccessor) const noexcept {
@@ -273,23 +329,36 @@ private:
         if (!m_spRowset) return E_FAIL;
         ReleaseRows();
         DBCOUNTITEM cRows = 0;
-        HROW* phRow = &m_hRow;
+        HROW* phRow = Block();
         HRESULT hr = m_spRowset->GetNextRows(DB_NULL_HCHAPTER, lSkip, cRowsWanted, &cRows, &phRow);
         return Arrived(hr, cRows);
     }
 
-    // After a fetch of one row into m_hRow: fills the record from the automatic accessors.
+    // After a fetch into the block: the first row is current and fills the record
+    // from the automatic accessors.
     HRESULT Arrived(HRESULT hr, DBCOUNTITEM cRows) {
+        m_cBlockRows = cRows;
+        m_iBlockRow = 0;
         if (cRows == 0) {
             m_hRow = DB_NULL_HROW;
             return FAILED(hr) ? hr : DB_S_ENDOFROWSET;
         }
+        m_hRow = Block()[0];
         if (FAILED(hr)) return hr;
-        hr = S_OK;
+        return FillRecord();
+    }
+
+    HRESULT FillRecord() {
+        HRESULT hr = S_OK;
         for (ULONG i = 0; SUCCEEDED(hr) && i < AccessorCount(); ++i)
             if (m_pAccessor->IsAutoAccessor(i)) hr = GetData(static_cast<int>(i));
         return hr;
     }
+
+    HROW* m_rghBlock = nullptr;
+    DBROWCOUNT m_nBlockSize = 1;
+    DBCOUNTITEM m_cBlockRows = 0;
+    DBCOUNTITEM m_iBlockRow = 0;
 
     void ReleaseAccessor(HACCESSOR hAccessor) {
         CInterfacePtr<IAccessor> accessor;
