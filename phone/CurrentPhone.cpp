@@ -2,6 +2,7 @@
 
 #include "core/Registry.h"
 #include "Locked.h"
+#include "PhoneMonitor.h"
 
 using rovezo::phone::ReadLocked;
 
@@ -69,7 +70,8 @@ CCurrentPhone::CCurrentPhone()
       m_bSmsDraftsSaveNumber(false),
       m_bOrgMemoUseDate(false),
       m_bOrgMemoDateEditable(false),
-      m_bProfileAddedAtZero(false) {
+      m_bProfileAddedAtZero(false),
+      m_pMonitor(std::make_unique<Monitor>(*this)) {
     StartMonitor();
 }
 
