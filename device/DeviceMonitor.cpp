@@ -1,5 +1,7 @@
 #include "ROVezo/DeviceMonitor.h"
 
+#include <atomic>
+
 #include "core/Registry.h"
 #include "DeviceListDiff.h"
 #include "DeviceMonitorState.h"
@@ -19,6 +21,15 @@ constexpr WPARAM kDeviceGone = static_cast<WPARAM>(-1);
 CString DeviceKeyPath() { return rovezo::AppRegistryPath(L"ConMgr\\Device"); }
 
 }  // namespace
+
+namespace {
+// Set once the monitor is made, so that the application's end can stop it without making it.
+std::atomic<CDeviceMonitor*> g_pMade{nullptr};
+}  // namespace
+
+void rovezo::StopDeviceMonitor() {
+    if (CDeviceMonitor* pMonitor = g_pMade.load()) pMonitor->StopMonitor();
+}
 
 CDeviceMonitor& DeviceMonitor() {
     static CDeviceMonitor monitor;
@@ -41,9 +52,11 @@ void CDeviceMonitor::Monitor::DeviceReader::Take() {
 CDeviceMonitor::CDeviceMonitor()
     : m_hThread(nullptr), m_hStopEvent(nullptr), m_pMonitor(std::make_unique<Monitor>(*this)) {
     StartMonitor();
+    g_pMade = this;
 }
 
 CDeviceMonitor::~CDeviceMonitor() {
+    g_pMade = nullptr;
     StopMonitor();
     // A thread ended by force (or by the end of the process) inside a lock may have left
     // the lists half changed: their records are then left to the process's end, not waited for.

@@ -15,6 +15,11 @@
 // to a CurrentPhoneInfo that lives only while the window handles the message.
 #include "WindowMessages.h"
 
+namespace rovezo {
+// Stops the monitor thread of the one object if it was made; for the application's end.
+void StopCurrentPhoneMonitor();
+}  // namespace rovezo
+
 // What GetPhoneInfo hands out and the change message carries. The online flag and the
 // MTP members are not part of it.
 struct ROVEZO_API CurrentPhoneInfo {
@@ -158,6 +163,7 @@ private:
     struct Monitor;
     CCurrentPhone();
     friend ROVEZO_API CCurrentPhone& CurrentPhone();
+    friend void rovezo::StopCurrentPhoneMonitor();
     // Every capability member from the model text now in the snapshot and the flags of
     // the phone function key as last read.
     void CollectCapabilities();

@@ -35,6 +35,11 @@ public:
 
 typedef CTypedPtrArray<CPtrArray, CDeviceInfo*> CDeviceInfoArray;
 
+namespace rovezo {
+// Stops the monitor thread of the one monitor if it was made; for the application's end.
+void StopDeviceMonitor();
+}  // namespace rovezo
+
 // The process-wide device monitor; DeviceMonitor() is the only way to it.
 //
 // Messages: wParam 0 when the device arrived, (WPARAM)-1 when it went away; lParam
@@ -105,6 +110,7 @@ private:
     std::unique_ptr<Monitor> m_pMonitor;
 
     friend ROVEZO_API CDeviceMonitor& DeviceMonitor();
+    friend void rovezo::StopDeviceMonitor();
 };
 
 // The one device monitor, constructed on the first call, even when several threads

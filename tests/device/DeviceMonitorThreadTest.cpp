@@ -1,6 +1,7 @@
 // The monitor thread: watching the key that another process writes, the singleton's
 // first call, the stop, and the end of a process or of the library while it runs.
 // Each test runs in a process of its own, so each makes the first DeviceMonitor() call.
+#include <ROVezo/CurrentPhone.h>
 #include <ROVezo/DeviceMonitor.h>
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
@@ -255,17 +256,44 @@ TEST(DeviceMonitorThreadTest, AThreadStillBusyAfter3000MsIsTerminated) {
 struct EndCase {
     const char* what;
     const wchar_t* program;
+    const wchar_t* mode;
 };
 
 TEST(DeviceMonitorEndTest, TheProcessEndsAndTheLibraryUnloadsWhileTheThreadRuns) {
     const EndCase cases[] = {
-        {"process exit with a hung window registered", L"device_exit_probe.exe"},
-        {"unload of the library", L"device_unload_probe.exe"},
+        {"process exit with a hung window registered", L"device_exit_probe.exe", L""},
+        {"unload of the library", L"device_unload_probe.exe", L""},
+        {"unload after ExitROVezo, without the stop's wait", L"device_unload_probe.exe", L" exit-first"},
     };
     for (const EndCase& c : cases) {
         const std::wstring key = std::wstring(TestApp().RegistryKey()) + L"\\probe";
-        EXPECT_EQ(RunProgram(c.program, L"\"" + key + L"\"", 30000), 0) << c.what;
+        EXPECT_EQ(RunProgram(c.program, L"\"" + key + L"\"" + c.mode, 30000), 0) << c.what;
     }
+}
+
+// The current phone's monitor thread, named through a derived class.
+struct PhoneAccess : CCurrentPhone {
+    static HANDLE Thread() { return CurrentPhone().*&PhoneAccess::m_hThread; }
+};
+
+TEST(DeviceMonitorEndTest, ExitInstanceEndsBothMonitorThreads) {
+    DeviceMonitor();
+    HANDLE device = MonitorThreadCopy();
+    HANDLE phone = nullptr;
+    DuplicateHandle(GetCurrentProcess(), PhoneAccess::Thread(), GetCurrentProcess(), &phone, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(phone, nullptr);
+    TestApp().ExitInstance();
+    for (HANDLE thread : {device, phone}) {
+        DWORD code = 1234;
+        EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
+        EXPECT_TRUE(GetExitCodeThread(thread, &code));
+        EXPECT_EQ(code, 0u);  // ended by itself, not terminated
+        CloseHandle(thread);
+    }
+    EXPECT_EQ(MonitorAccess::Thread(), nullptr);
+    EXPECT_EQ(PhoneAccess::Thread(), nullptr);
 }
 
 }  // namespace
