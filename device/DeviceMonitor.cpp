@@ -8,7 +8,6 @@
 #include "DeviceValue.h"
 #include "WindowWalk.h"
 
-using rovezo::DeviceRef;
 using rovezo::DeviceRefs;
 using rovezo::UniqueKey;
 
@@ -85,10 +84,9 @@ void CDeviceMonitor::RegisterCallbackWindow(CWnd* pWnd) { RegisterCallbackWindow
 void CDeviceMonitor::GetDeviceInfoArray(CDeviceInfoArray& arrDeviceInfo) {
     CSingleLock lock(&m_csDeviceInfo, TRUE);
     arrDeviceInfo.SetSize(m_arrDeviceInfo.GetSize());
-    for (INT_PTR i = 0; i < m_arrDeviceInfo.GetSize(); ++i) {
-        m_arrDeviceInfo[i]->InternalAddRef();
-        arrDeviceInfo[i] = m_arrDeviceInfo[i];
-    }
+    // Each with a reference of the caller's.
+    for (INT_PTR i = 0; i < m_arrDeviceInfo.GetSize(); ++i)
+        arrDeviceInfo[i] = rovezo::DeviceRef::Share(m_arrDeviceInfo[i]).Release();
 }
 
 void CDeviceMonitor::StartMonitor() {
@@ -124,20 +122,19 @@ void CDeviceMonitor::CollectDeviceInfo(HKEY hKey) {
 }
 
 void CDeviceMonitor::CheckAndUpdate(CDeviceInfoArray& arrNew) {
-    rovezo::RemoveDuplicates(arrNew);
+    DeviceRefs fresh = rovezo::AdoptAll(arrNew);
+    rovezo::RemoveDuplicates(fresh);
     DeviceRefs gone, arrived;
     {
         CSingleLock lock(&m_csDeviceInfo, TRUE);
-        std::vector<bool> known;
-        CDeviceInfoArray arrGone;
-        rovezo::MatchDevices(arrNew, m_arrDeviceInfo, known, arrGone);
-        gone = rovezo::AdoptAll(arrGone);
-        m_arrDeviceInfo.Copy(arrNew);
+        // The records of devices found again go with this list: each keeps its fresh record.
+        const DeviceRefs current = rovezo::AdoptAll(m_arrDeviceInfo);
+        const std::vector<bool> known = rovezo::MatchDevices(fresh, current, gone);
         // The walk holds its own reference on each arrival: another reading may replace it meanwhile.
-        for (INT_PTR i = 0; i < arrNew.GetSize(); ++i)
-            if (!known[static_cast<size_t>(i)]) arrived.push_back(DeviceRef::Share(arrNew[i]));
+        for (size_t i = 0; i < fresh.size(); ++i)
+            if (!known[i]) arrived.push_back(fresh[i]);
+        rovezo::ReleaseInto(fresh, m_arrDeviceInfo);
     }
-    arrNew.RemoveAll();  // its records are the monitor's now
 
     rovezo::UnansweredSends& unanswered = m_pMonitor->unanswered;
     rovezo::SendToWindows(m_arrCallbackWnd, m_csCallbackWnd, unanswered, OVWM_PHONE_DEVICE_CHANGED, kDeviceGone, gone);

@@ -32,6 +32,17 @@ Reading WithoutMtp(Reading r) {
     return r;
 }
 
+// True when the window's last notice satisfies the condition within the time.
+bool WaitForLastNotice(const NoticeWindow& window, const std::function<bool(const Notice&)>& condition,
+                       DWORD timeoutMs = 20000) {
+    return testing_support::WaitUntil(
+        [&] {
+            std::vector<Notice> notices = window.Notices();
+            return !notices.empty() && condition(notices.back());
+        },
+        timeoutMs);
+}
+
 class ChangeMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -106,12 +117,7 @@ TEST_F(ChangeMonitorTest, QuickChangesEndWithTheRegistryStateAndRewritesSendNoth
     NoticeWindow window;
     ASSERT_EQ(RunWriter(L"burst:300"), 0);
     // The last round leaves "W83", port 43, "burst-299".
-    ASSERT_TRUE(testing_support::WaitUntil(
-        [&] {
-            std::vector<Notice> notices = window.Notices();
-            return !notices.empty() && notices.back().carried.sn == L"burst-299";
-        },
-        20000));
+    ASSERT_TRUE(WaitForLastNotice(window, [](const Notice& n) { return n.carried.sn == L"burst-299"; }));
     const Reading registry = CollectNow();
     EXPECT_EQ(registry.model, L"W83");
     EXPECT_EQ(registry.port, 43);
@@ -175,13 +181,8 @@ TEST_F(ChangeMonitorTest, HandlerThatCallsBackDoesNotDeadlock) {
     ASSERT_TRUE(ConnectModel(L"N28"));
     // Registered inside the first handler: it gets the changes after that one.
     auto lastModel = [](const NoticeWindow& w, const wchar_t* model) {
-        return testing_support::WaitUntil(
-            [&] {
-                std::vector<Notice> notices = w.Notices();
-                return !notices.empty() && notices.back().carried.model == model &&
-                       notices.back().seen.model == model;
-            },
-            10000);
+        return WaitForLastNotice(
+            w, [&](const Notice& n) { return n.carried.model == model && n.seen.model == model; }, 10000);
     };
     EXPECT_TRUE(lastModel(late, L"N28"));
     EXPECT_TRUE(lastModel(window, L"N28"));
@@ -260,12 +261,7 @@ TEST_F(ChangeMonitorTest, EveryMessageCarriesAStateTheKeyWasIn) {
     // "Model" is read first and "Port" last: a reading that overlapped a round of writes
     // could pair an older model with a newer port.
     ASSERT_EQ(RunWriter(L"pairs:400"), 0);
-    ASSERT_TRUE(testing_support::WaitUntil(
-        [&] {
-            std::vector<Notice> notices = window.Notices();
-            return !notices.empty() && notices.back().carried.model == L"400";
-        },
-        20000));
+    ASSERT_TRUE(WaitForLastNotice(window, [](const Notice& n) { return n.carried.model == L"400"; }));
     for (const Notice& n : window.Notices()) {
         const unsigned long model = std::wcstoul(n.carried.model.c_str(), nullptr, 10);
         const bool paired = n.carried.port == static_cast<int>(model & 0xFF) ||
