@@ -41,8 +41,8 @@ void FollowedKey::Drop() {
 bool FollowedKey::WatchSubkeys(size_t nDepth, UniqueKey& key) {
     if (nDepth == 0) return false;  // the root itself is always there
     key = OpenKey(m_hRoot, m_prefixes[nDepth - 1], KEY_NOTIFY);
-    return key && RegNotifyChangeKeyValue(key.Get(), FALSE, REG_NOTIFY_CHANGE_NAME, m_moved.Get(), TRUE) ==
-                      ERROR_SUCCESS;
+    return key &&
+           RegNotifyChangeKeyValue(key.Get(), FALSE, REG_NOTIFY_CHANGE_NAME, m_moved.Get(), TRUE) == ERROR_SUCCESS;
 }
 
 void FollowedKey::Adopt(HKEY hKey) {

@@ -56,9 +56,9 @@ void KeyWatcher::Run() {
     for (size_t i = 0; i < m_watched.size(); ++i) Refresh(i);
     const DWORD nKeyEvents = static_cast<DWORD>(m_events.size() - 1);
     for (;;) {
-        const DWORD woken =
-            WaitForMultipleObjectsEx(static_cast<DWORD>(m_events.size()), m_events.data(), FALSE, INFINITE, TRUE) -
-            WAIT_OBJECT_0;
+        const DWORD woken = WaitForMultipleObjectsEx(static_cast<DWORD>(m_events.size()), m_events.data(), FALSE,
+                                                     INFINITE, TRUE) -
+                            WAIT_OBJECT_0;
         // The stop, an alert or a failed wait.
         if (woken >= nKeyEvents) return;
         if (woken % 2) m_watched[woken / 2].key->Follow();

@@ -40,10 +40,8 @@ void SendToWindows(CArray<HWND, HWND>& arrWindows, CCriticalSection& csWindows, 
             const bool queued = !sent && GetTickCount() - start >= kQueuedAfterMs;
             {
                 CSingleLock lock(&csWindows, TRUE);
-                if (sent)
-                    unanswered.Settled(hWnd);
-                else if (queued)
-                    unanswered.Keep(hWnd, record);
+                if (sent) unanswered.Settled(hWnd);
+                else if (queued) unanswered.Keep(hWnd, record);
             }
             if (!sent && error == ERROR_SUCCESS) break;
         }

@@ -26,8 +26,8 @@ public:
 
     bool Set(const wchar_t* name, const wchar_t* data) {
         const DWORD bytes = static_cast<DWORD>((wcslen(data) + 1) * sizeof(wchar_t));
-        return Key() && RegSetValueExW(m_key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data), bytes) ==
-                            ERROR_SUCCESS;
+        return Key() &&
+               RegSetValueExW(m_key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data), bytes) == ERROR_SUCCESS;
     }
     bool Remove(const wchar_t* name) { return Key() && RegDeleteValueW(m_key, name) == ERROR_SUCCESS; }
     bool Delete(const std::wstring& how) {
@@ -52,8 +52,8 @@ public:
 
 private:
     HKEY Key() {
-        if (!m_key && RegCreateKeyExW(HKEY_LOCAL_MACHINE, m_path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                      &m_key, nullptr) != ERROR_SUCCESS)
+        if (!m_key && RegCreateKeyExW(HKEY_LOCAL_MACHINE, m_path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &m_key,
+                                      nullptr) != ERROR_SUCCESS)
             m_key = nullptr;
         return m_key;
     }
