@@ -29,6 +29,10 @@ struct ROVEZO_API CurrentPhoneInfo {
     unsigned char nPort = 0;
 };
 
+// The monitor thread reads the "CurrentPhone" key after each change of its values. A
+// reading during which the key changed again is not compared but made again, so every
+// change message carries a state the key was in. A deleted key reads as no phone (one
+// change message, offline and empty); the key is opened again when it is created again.
 class ROVEZO_API CCurrentPhone {
 public:
     ~CCurrentPhone();
