@@ -4,21 +4,37 @@
 #include "ROVezo/CurrentPhone.h"
 
 #include "core/Registry.h"
+#include "ModelCodes.h"
 #include "PhoneFuncKey.h"
 #include "PhoneMonitor.h"
 
 namespace {
+
 constexpr REGSAM kWatchedRights = KEY_QUERY_VALUE | KEY_NOTIFY;
-}
+
+CString PhoneFuncPath() { return rovezo::AppRegistryPath(rovezo::phone::kPhoneFuncKey); }
+
+}  // namespace
 
 CCurrentPhone::Monitor::Monitor(CCurrentPhone& phone)
-    : phoneFuncKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(rovezo::phone::kPhoneFuncKey), kWatchedRights),
+    : phoneFuncKey(HKEY_CURRENT_USER, PhoneFuncPath(), kWatchedRights),
       currentPhoneKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"), kWatchedRights),
       flagsReader(flags),
       phoneReader(phone) {
     // The flags first: a reading of the phone is handed on after them.
     watcher.Watch(phoneFuncKey, flagsReader);
     watcher.Watch(currentPhoneKey, phoneReader);
+}
+
+void CCurrentPhone::Monitor::OpenPhoneFuncKey() {
+    phoneFuncKey.Adopt(rovezo::CreateKey(HKEY_CURRENT_USER, PhoneFuncPath(), kWatchedRights).Release());
+    ReadOrganiserFlags(phoneFuncKey.Key(), flags);
+}
+
+void CCurrentPhone::Monitor::CreatePhoneFuncKeyIfMissing() {
+    if (phoneFuncKey.Key()) return;
+    OpenPhoneFuncKey();
+    phoneFuncKey.Arm();
 }
 
 void CCurrentPhone::Monitor::PhoneReader::Read(HKEY hKey) {
@@ -33,11 +49,7 @@ void CCurrentPhone::Monitor::PhoneReader::Take() {
 void CCurrentPhone::StartMonitor() {
     // Nothing else can reach the object yet, so no lock.
     Monitor& monitor = *m_pMonitor;
-    // Created when missing, as the capability collection always did.
-    monitor.phoneFuncKey.Adopt(
-        rovezo::CreateKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(rovezo::phone::kPhoneFuncKey), kWatchedRights)
-            .Release());
-    Monitor::ReadOrganiserFlags(monitor.phoneFuncKey.Key(), monitor.flags);
+    monitor.OpenPhoneFuncKey();
     monitor.currentPhoneKey.Adopt(OpenTargetKey());
     m_hKey = monitor.currentPhoneKey.Key();
     CollectPhoneInfo(m_bOnline, m_nPort, m_strModel, m_strSN, m_strDevice, m_bMTPOnline, m_strMTPModel);
@@ -63,6 +75,7 @@ void CCurrentPhone::UpdatePhoneInfo(bool bOnline, unsigned char nPort, const wch
         m_strDevice == pszDevice && bMTPOnline == m_bMTPOnline && m_strMTPModel == pszMTPModel)
         return;
 
+    if (!rovezo::phone::IsVelmor25G(pszModel)) m_pMonitor->CreatePhoneFuncKeyIfMissing();
     CArray<HWND, HWND> windows;
     {
         // No registry call in here: the flags of the phone function key are already read.

@@ -19,6 +19,12 @@ struct CCurrentPhone::Monitor {
     static const OrganiserFlag kOrganiserFlags[rovezo::phone::PhoneFuncFlags::kCount];
     // Reads every flag from the key; a null key reads none.
     static void ReadOrganiserFlags(HKEY hKey, rovezo::phone::PhoneFuncFlags& flags);
+    // Opens the phone function key, creating it when missing as the capability collection
+    // always did, and reads its flags. Its watch starts at the watcher's next look at it.
+    void OpenPhoneFuncKey();
+    // On the monitor thread, before capabilities that take the flags: the key opened (or
+    // created) again when it is missing, watched and read.
+    void CreatePhoneFuncKeyIfMissing();
 
     // The seven values of the "CurrentPhone" key, compared with the snapshot.
     class PhoneReader final : public rovezo::KeyReader {
