@@ -1,5 +1,8 @@
 #include "ROVezo/OrvaneApp.h"
 
+#include "ROVezo/CurrentPhone.h"
+#include "ROVezo/DeviceMonitor.h"
+
 #include <afxdisp.h>
 #include <commctrl.h>
 
@@ -39,7 +42,14 @@ BOOL COrvaneApp::InitInstance() {
     return TRUE;
 }
 
-int COrvaneApp::ExitInstance() { return CWinApp::ExitInstance(); }
+int COrvaneApp::ExitInstance() {
+    ExitROVezo();
+    return CWinApp::ExitInstance();
+}
 
 void InitROVezo() {}
-void ExitROVezo() {}
+
+void ExitROVezo() {
+    rovezo::StopCurrentPhoneMonitor();
+    rovezo::StopDeviceMonitor();
+}

@@ -3,21 +3,19 @@
 // results the pairwise comparison in list order would give.
 #pragma once
 
-#include "ROVezo/DeviceMonitor.h"
-
 #include <vector>
+
+#include "DeviceRef.h"
 
 namespace rovezo {
 
-// Releases and removes every record equal to an earlier one; the first stays, and the
-// order of the others is kept.
-void RemoveDuplicates(CDeviceInfoArray& arrRecords);
+// Drops every record equal to an earlier one; the first stays, and the order of the
+// others is kept.
+void RemoveDuplicates(DeviceRefs& records);
 
-// Pairs each fresh record, in order, with the first equal current record not yet paired.
-// Every paired current record is released: the device keeps its fresh record. On return
-// arrCurrent is empty, arrGone holds the unpaired current records in their order, and
-// known[i] tells whether fresh record i was paired.
-void MatchDevices(const CDeviceInfoArray& arrFresh, CDeviceInfoArray& arrCurrent, std::vector<bool>& known,
-                  CDeviceInfoArray& arrGone);
+// Pairs each fresh record, in order, with the first equal current record not yet paired:
+// the device keeps its fresh record. Returns, for each fresh record, whether it was
+// paired; the current records left unpaired, in their order, are the devices gone.
+std::vector<bool> MatchDevices(const DeviceRefs& fresh, const DeviceRefs& current, DeviceRefs& gone);
 
 }  // namespace rovezo

@@ -1,48 +1,75 @@
 #include "ROVezo/DeviceMonitor.h"
 
-#include <process.h>
+#include <atomic>
 
-#include "core/Handle.h"
 #include "core/Registry.h"
-#include "core/RegistryValues.h"
 #include "DeviceListDiff.h"
+#include "DeviceMonitorState.h"
 #include "DeviceValue.h"
 #include "WindowWalk.h"
 
+using rovezo::DeviceRefs;
 using rovezo::UniqueKey;
-using rovezo::UniqueHandle;
 
 namespace {
 
-// The registry's limits for one device value: the name's and the data's terminating null included.
-constexpr DWORD kValueNameChars = 64;
-constexpr DWORD kValueDataBytes = 1024;
-constexpr DWORD kStopWaitMs = 3000;
-constexpr DWORD kForcedExitCode = 0xFFFFFFFF;
+constexpr REGSAM kDeviceKeyRights = KEY_QUERY_VALUE | KEY_NOTIFY;
 constexpr WPARAM kDeviceArrived = 0;
 constexpr WPARAM kDeviceGone = static_cast<WPARAM>(-1);
 
-void ReleaseAll(CDeviceInfoArray& arrRecords) {
-    for (INT_PTR i = 0; i < arrRecords.GetSize(); ++i) arrRecords[i]->InternalRelease();
-    arrRecords.RemoveAll();
-}
+CString DeviceKeyPath() { return rovezo::AppRegistryPath(L"ConMgr\\Device"); }
 
 }  // namespace
+
+namespace {
+// Set once the monitor is made, so that the application's end can stop it without making it.
+std::atomic<CDeviceMonitor*> g_pMade{nullptr};
+}  // namespace
+
+void rovezo::StopDeviceMonitor() {
+    if (CDeviceMonitor* pMonitor = g_pMade.load()) pMonitor->StopMonitor();
+}
 
 CDeviceMonitor& DeviceMonitor() {
     static CDeviceMonitor monitor;
     return monitor;
 }
 
-CDeviceMonitor::CDeviceMonitor() : m_hThread(nullptr), m_hStopEvent(nullptr) { StartMonitor(); }
+CDeviceMonitor::Monitor::Monitor(CDeviceMonitor& monitor)
+    : deviceKey(HKEY_LOCAL_MACHINE, DeviceKeyPath(), kDeviceKeyRights), reader(monitor) {
+    watcher.Watch(deviceKey, reader);
+}
+
+void CDeviceMonitor::Monitor::DeviceReader::Read(HKEY hKey) { m_reading = rovezo::ReadDeviceValues(hKey); }
+
+void CDeviceMonitor::Monitor::DeviceReader::Take() {
+    CDeviceInfoArray arrNew;
+    rovezo::ReleaseInto(m_reading, arrNew);
+    m_monitor.CheckAndUpdate(arrNew);
+}
+
+CDeviceMonitor::CDeviceMonitor()
+    : m_hThread(nullptr), m_hStopEvent(nullptr), m_pMonitor(std::make_unique<Monitor>(*this)) {
+    StartMonitor();
+    g_pMade = this;
+}
 
 CDeviceMonitor::~CDeviceMonitor() {
+    g_pMade = nullptr;
     StopMonitor();
-    // A thread ended by force (or by the end of the process) inside the lock may have left
-    // the list half changed: its records are then left to the process's end, not waited for.
-    if (!TryEnterCriticalSection(&m_csDeviceInfo.m_sect)) return;
-    ReleaseAll(m_arrDeviceInfo);
-    ReleaseAll(m_arrUnanswered);
+    // A thread ended by force (or by the end of the process) inside a lock may have left
+    // the lists half changed: their records are then left to the process's end, not waited for.
+    if (!TryEnterCriticalSection(&m_csDeviceInfo.m_sect)) {
+        (void)m_pMonitor.release();
+        return;
+    }
+    if (TryEnterCriticalSection(&m_csCallbackWnd.m_sect)) {
+        const DeviceRefs released = rovezo::AdoptAll(m_arrDeviceInfo);
+        m_pMonitor.reset();
+        LeaveCriticalSection(&m_csCallbackWnd.m_sect);
+    } else {
+        (void)m_pMonitor.release();
+    }
     LeaveCriticalSection(&m_csDeviceInfo.m_sect);
 }
 
@@ -57,106 +84,68 @@ void CDeviceMonitor::RegisterCallbackWindow(CWnd* pWnd) { RegisterCallbackWindow
 void CDeviceMonitor::GetDeviceInfoArray(CDeviceInfoArray& arrDeviceInfo) {
     CSingleLock lock(&m_csDeviceInfo, TRUE);
     arrDeviceInfo.SetSize(m_arrDeviceInfo.GetSize());
-    for (INT_PTR i = 0; i < m_arrDeviceInfo.GetSize(); ++i) {
-        m_arrDeviceInfo[i]->InternalAddRef();
-        arrDeviceInfo[i] = m_arrDeviceInfo[i];
-    }
+    // Each with a reference of the caller's.
+    for (INT_PTR i = 0; i < m_arrDeviceInfo.GetSize(); ++i)
+        arrDeviceInfo[i] = rovezo::DeviceRef::Share(m_arrDeviceInfo[i]).Release();
 }
 
 void CDeviceMonitor::StartMonitor() {
-    {
-        UniqueKey key(OpenDeviceKey());
-        CollectDeviceInfo(key.Get());
-    }
-    UniqueHandle stop = rovezo::CreateAutoResetEvent();
-    if (!stop) return;  // a thread that could not be stopped is not started
-    m_hStopEvent = stop.Get();
-    UniqueHandle thread(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &MonitorProc, this, 0, nullptr)));
-    if (!thread) {
-        m_hStopEvent = nullptr;
-        return;
-    }
-    m_hStopEvent = stop.Release();
-    m_hThread = thread.Release();
+    CollectDeviceInfo(UniqueKey(OpenDeviceKey()).Get());
+    // The thread opens the key again for itself and watches it.
+    const bool started = m_pMonitor->watcher.Start([this] {
+        HKEY hKey = OpenDeviceKey();
+        if (!hKey) {
+            AfxMessageBox(L"Error: Cannot open device information key.", MB_ICONERROR | MB_OK);
+            return false;
+        }
+        m_pMonitor->deviceKey.Adopt(hKey);
+        return true;
+    });
+    if (!started) return;
+    m_hThread = m_pMonitor->watcher.Thread();
+    m_hStopEvent = m_pMonitor->watcher.StopEvent();
 }
 
 void CDeviceMonitor::StopMonitor() {
-    UniqueHandle thread(m_hThread);
-    UniqueHandle stop(m_hStopEvent);
+    m_pMonitor->watcher.Stop();
     m_hThread = nullptr;
-    if (stop) SetEvent(stop.Get());
-    if (thread && WaitForSingleObject(thread.Get(), kStopWaitMs) != WAIT_OBJECT_0) {
-        TerminateThread(thread.Get(), kForcedExitCode);
-        WaitForSingleObject(thread.Get(), kStopWaitMs);  // the termination takes effect asynchronously
-    }
     m_hStopEvent = nullptr;
+    m_pMonitor->deviceKey.Close();
 }
 
-unsigned int __stdcall CDeviceMonitor::MonitorProc(void* pParam) {
-    CDeviceMonitor* self = static_cast<CDeviceMonitor*>(pParam);
-    UniqueKey key(self->OpenDeviceKey());
-    if (!key) {
-        AfxMessageBox(L"Error: Cannot open device information key.", MB_ICONERROR | MB_OK);
-        return 0;
-    }
-    UniqueHandle changed = rovezo::CreateAutoResetEvent();
-    const HANDLE events[2] = {changed.Get(), self->m_hStopEvent};
-    for (;;) {
-        // Asked before the reading, so that a change made while it runs starts another cycle.
-        RegNotifyChangeKeyValue(key.Get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, changed.Get(), TRUE);
-        self->CollectDeviceInfo(key.Get());
-        if (WaitForMultipleObjectsEx(2, events, FALSE, INFINITE, TRUE) != WAIT_OBJECT_0) break;
-    }
-    return 0;
-}
-
-HKEY CDeviceMonitor::OpenDeviceKey() {
-    return rovezo::CreateKey(HKEY_LOCAL_MACHINE, rovezo::AppRegistryPath(L"ConMgr\\Device"), KEY_QUERY_VALUE | KEY_NOTIFY)
-        .Release();
-}
+HKEY CDeviceMonitor::OpenDeviceKey() { return rovezo::CreateKey(HKEY_LOCAL_MACHINE, DeviceKeyPath(), kDeviceKeyRights).Release(); }
 
 void CDeviceMonitor::CollectDeviceInfo(HKEY hKey) {
-    CDeviceInfoArray arrNew;
-    rovezo::RegValueEnumerator values(hKey, kValueNameChars, kValueDataBytes);
-    while (values.Next()) {
-        if (values.Type() != REG_SZ) continue;
-        if (CDeviceInfo* pInfo = rovezo::ParseDeviceValue(values.Name(), values.Text())) arrNew.Add(pInfo);
-    }
-    CheckAndUpdate(arrNew);
+    Monitor::DeviceReader reader(*this);
+    reader.Read(hKey);
+    reader.Take();
 }
 
 void CDeviceMonitor::CheckAndUpdate(CDeviceInfoArray& arrNew) {
-    rovezo::RemoveDuplicates(arrNew);
-    CDeviceInfoArray arrGone, arrArrived;
+    DeviceRefs fresh = rovezo::AdoptAll(arrNew);
+    rovezo::RemoveDuplicates(fresh);
+    DeviceRefs gone, arrived;
     {
         CSingleLock lock(&m_csDeviceInfo, TRUE);
-        std::vector<bool> known;
-        rovezo::MatchDevices(arrNew, m_arrDeviceInfo, known, arrGone);
-        m_arrDeviceInfo.Copy(arrNew);
+        // The records of devices found again go with this list: each keeps its fresh record.
+        const DeviceRefs current = rovezo::AdoptAll(m_arrDeviceInfo);
+        const std::vector<bool> known = rovezo::MatchDevices(fresh, current, gone);
         // The walk holds its own reference on each arrival: another reading may replace it meanwhile.
-        for (INT_PTR i = 0; i < arrNew.GetSize(); ++i) {
-            if (known[static_cast<size_t>(i)]) continue;
-            arrNew[i]->InternalAddRef();
-            arrArrived.Add(arrNew[i]);
-        }
+        for (size_t i = 0; i < fresh.size(); ++i)
+            if (!known[i]) arrived.push_back(fresh[i]);
+        rovezo::ReleaseInto(fresh, m_arrDeviceInfo);
     }
-    arrNew.RemoveAll();  // its records are the monitor's now
 
-    CDeviceInfoArray arrFailed;
-    rovezo::SendToWindows(m_arrCallbackWnd, m_csCallbackWnd, OVWM_PHONE_DEVICE_CHANGED, kDeviceGone, arrGone, arrFailed);
-    KeepUntilDestroyed(arrFailed);
-    ReleaseAll(arrGone);
-    rovezo::SendToWindows(m_arrCallbackWnd, m_csCallbackWnd, OVWM_PHONE_DEVICE_CHANGED, kDeviceArrived, arrArrived,
-                          arrFailed);
-    KeepUntilDestroyed(arrFailed);
-    ReleaseAll(arrArrived);
+    rovezo::UnansweredSends& unanswered = m_pMonitor->unanswered;
+    rovezo::SendToWindows(m_arrCallbackWnd, m_csCallbackWnd, unanswered, OVWM_PHONE_DEVICE_CHANGED, kDeviceGone, gone);
+    gone.clear();
+    rovezo::SendToWindows(m_arrCallbackWnd, m_csCallbackWnd, unanswered, OVWM_PHONE_DEVICE_CHANGED, kDeviceArrived,
+                          arrived);
 }
 
-void CDeviceMonitor::KeepUntilDestroyed(const CDeviceInfoArray& arrRecords) {
-    if (arrRecords.IsEmpty()) return;
-    CSingleLock lock(&m_csDeviceInfo, TRUE);
-    for (INT_PTR i = 0; i < arrRecords.GetSize(); ++i) {
-        arrRecords[i]->InternalAddRef();
-        m_arrUnanswered.Add(arrRecords[i]);
-    }
+size_t CDeviceMonitor::UnansweredRecordCount() {
+    CSingleLock lock(&m_csCallbackWnd, TRUE);
+    return m_pMonitor->unanswered.Count();
 }
+
+unsigned long CDeviceMonitor::OverlappedReadingCount() const { return m_pMonitor->watcher.OverlappedReadings(); }

@@ -2,9 +2,15 @@
 
 #include <cwchar>
 
+#include "core/RegistryValues.h"
+
 namespace rovezo {
 
 namespace {
+
+// The registry's limits for one device value: the name's and the data's terminating null included.
+constexpr DWORD kValueNameChars = 64;
+constexpr DWORD kValueDataBytes = 1024;
 
 // Leading blanks, a sign and decimal digits, as the C runtime converts them (no digits
 // give 0). A number too large saturates rather than wrapping around into a valid port;
@@ -43,6 +49,17 @@ CDeviceInfo* ParseDeviceValue(const wchar_t* pszName, const CString& strData) {
     pInfo->m_strModel = fields[0];
     pInfo->m_strSN = fields[1];
     return pInfo;
+}
+
+DeviceRefs ReadDeviceValues(HKEY hKey) {
+    DeviceRefs records;
+    RegValueEnumerator values(hKey, kValueNameChars, kValueDataBytes);
+    while (values.Next()) {
+        if (values.Type() != REG_SZ) continue;
+        if (CDeviceInfo* pInfo = ParseDeviceValue(values.Name(), values.Text()))
+            records.push_back(DeviceRef::Adopt(pInfo));
+    }
+    return records;
 }
 
 }  // namespace rovezo

@@ -1,7 +1,8 @@
-// One value of the device key: its name is the port, its data "<model>;<serial number>".
+// The values of the device key: each one's name is the port, its data "<model>;<serial number>".
 #pragma once
 
 #include "ROVezo/DeviceMonitor.h"
+#include "DeviceRef.h"
 
 namespace rovezo {
 
@@ -10,5 +11,8 @@ constexpr unsigned int kPortLimit = 256;
 
 // A new record for an accepted REG_SZ value, or null when the port or the data is bad.
 CDeviceInfo* ParseDeviceValue(const wchar_t* pszName, const CString& strData);
+
+// The accepted device values of the key, in enumeration order; a null key has none.
+DeviceRefs ReadDeviceValues(HKEY hKey);
 
 }  // namespace rovezo

@@ -1,44 +1,51 @@
 #include "WindowWalk.h"
 
-#include <vector>
-
 namespace rovezo {
 
 namespace {
 
+// A failed send that waited at least this long may have left its message queued.
+constexpr DWORD kQueuedAfterMs = kSendTimeoutMs / 2;
+
 // The window at the position, dropping those that are gone; null past the end.
-HWND NextLiveWindow(CArray<HWND, HWND>& arrWindows, CCriticalSection& csWindows, INT_PTR nPos) {
-    CSingleLock lock(&csWindows, TRUE);
+HWND NextLiveWindow(CArray<HWND, HWND>& arrWindows, UnansweredSends& unanswered, INT_PTR nPos) {
     while (nPos < arrWindows.GetSize()) {
         HWND hWnd = arrWindows[nPos];
         if (IsWindow(hWnd)) return hWnd;
         arrWindows.RemoveAt(nPos);
+        unanswered.Settled(hWnd);
     }
     return nullptr;
 }
 
 }  // namespace
 
-void SendToWindows(CArray<HWND, HWND>& arrWindows, CCriticalSection& csWindows, UINT nMessage, WPARAM wParam,
-                   const CDeviceInfoArray& arrRecords, CDeviceInfoArray& arrFailed) {
-    std::vector<bool> failed(static_cast<size_t>(arrRecords.GetSize()), false);
+void SendToWindows(CArray<HWND, HWND>& arrWindows, CCriticalSection& csWindows, UnansweredSends& unanswered,
+                   UINT nMessage, WPARAM wParam, const DeviceRefs& records) {
+    if (records.empty()) return;
     for (INT_PTR w = 0;; ++w) {
-        HWND hWnd = NextLiveWindow(arrWindows, csWindows, w);
+        HWND hWnd = nullptr;
+        {
+            CSingleLock lock(&csWindows, TRUE);
+            hWnd = NextLiveWindow(arrWindows, unanswered, w);
+        }
         if (!hWnd) break;
-        for (INT_PTR i = 0; i < arrRecords.GetSize(); ++i) {
+        for (const DeviceRef& record : records) {
             DWORD_PTR result = 0;
             SetLastError(ERROR_SUCCESS);  // so that a failure without a code shows as 0
-            if (SendMessageTimeoutW(hWnd, nMessage, wParam, reinterpret_cast<LPARAM>(arrRecords[i]), SMTO_ABORTIFHUNG,
-                                    kSendTimeoutMs, &result))
-                continue;
+            const DWORD start = GetTickCount();
+            const bool sent = SendMessageTimeoutW(hWnd, nMessage, wParam, reinterpret_cast<LPARAM>(record.Get()),
+                                                  SMTO_ABORTIFHUNG, kSendTimeoutMs, &result) != 0;
             const DWORD error = GetLastError();
-            failed[static_cast<size_t>(i)] = true;
-            if (error == ERROR_SUCCESS) break;
+            const bool queued = !sent && GetTickCount() - start >= kQueuedAfterMs;
+            {
+                CSingleLock lock(&csWindows, TRUE);
+                if (sent) unanswered.Settled(hWnd);
+                else if (queued) unanswered.Keep(hWnd, record);
+            }
+            if (!sent && error == ERROR_SUCCESS) break;
         }
     }
-    arrFailed.RemoveAll();
-    for (INT_PTR i = 0; i < arrRecords.GetSize(); ++i)
-        if (failed[static_cast<size_t>(i)]) arrFailed.Add(arrRecords[i]);
 }
 
 }  // namespace rovezo

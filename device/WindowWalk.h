@@ -2,6 +2,8 @@
 #pragma once
 
 #include "ROVezo/DeviceMonitor.h"
+#include "DeviceRef.h"
+#include "UnansweredSends.h"
 
 namespace rovezo {
 
@@ -11,9 +13,9 @@ constexpr UINT kSendTimeoutMs = 1000;
 // For each window of the list in order, sends the message once per record in order. A
 // handle that no longer names a window is dropped from the list. After a failed send
 // that leaves no error code the window gets no more of these records; after any other
-// failure (the time limit) the next record goes to it. The lock guards the list and is
-// never held across a send. arrFailed gets each record of which a send failed, once.
-void SendToWindows(CArray<HWND, HWND>& arrWindows, CCriticalSection& csWindows, UINT nMessage, WPARAM wParam,
-                   const CDeviceInfoArray& arrRecords, CDeviceInfoArray& arrFailed);
+// failure (the time limit) the next record goes to it. The lock guards the list and the
+// unanswered sends, and is never held across a send.
+void SendToWindows(CArray<HWND, HWND>& arrWindows, CCriticalSection& csWindows, UnansweredSends& unanswered,
+                   UINT nMessage, WPARAM wParam, const DeviceRefs& records);
 
 }  // namespace rovezo

@@ -1,11 +1,12 @@
 // What the connected model supports: family rules and single-code rules, and for
-// phones outside the Velmor 2.5G family the flags of the phone function key.
+// phones outside the Velmor 2.5G family the flags of the phone function key, as the
+// monitor thread last read them.
 #include "ROVezo/CurrentPhone.h"
 
 #include "core/Registry.h"
 #include "Locked.h"
 #include "ModelCodes.h"
-#include "PhoneFuncKey.h"
+#include "PhoneMonitor.h"
 
 using namespace rovezo::phone;
 using rovezo::phone::ReadLocked;
@@ -93,26 +94,25 @@ void CCurrentPhone::CollectOrgInfo() {
     }
 }
 
+const CCurrentPhone::Monitor::OrganiserFlag CCurrentPhone::Monitor::kOrganiserFlags[PhoneFuncFlags::kCount] = {
+    {L"SCHD", &CCurrentPhone::m_bOrgSchedule},
+    {L"ANNI", &CCurrentPhone::m_bOrgAnniversary},
+    {L"TODO", &CCurrentPhone::m_bOrgTodo},
+    {L"MISCELLANEOUS", &CCurrentPhone::m_bOrgMiscellaneous},
+    {L"MEMO", &CCurrentPhone::m_bOrgMemo},
+    {L"CHECKDATE", &CCurrentPhone::m_bOrgTaskUseCheckDate},
+};
+
+void CCurrentPhone::Monitor::ReadOrganiserFlags(HKEY hKey, PhoneFuncFlags& flags) {
+    for (size_t i = 0; i < PhoneFuncFlags::kCount; ++i)
+        flags.bRead[i] = rovezo::ReadNumber(hKey, kOrganiserFlags[i].name, flags.nValue[i]);
+}
+
 void CCurrentPhone::CollectTriskOrgInfoFromRegistry() {
-    static const struct {
-        const wchar_t* name;
-        bool CCurrentPhone::*member;
-    } values[] = {
-        {L"SCHD", &CCurrentPhone::m_bOrgSchedule},
-        {L"ANNI", &CCurrentPhone::m_bOrgAnniversary},
-        {L"TODO", &CCurrentPhone::m_bOrgTodo},
-        {L"MISCELLANEOUS", &CCurrentPhone::m_bOrgMiscellaneous},
-        {L"MEMO", &CCurrentPhone::m_bOrgMemo},
-        {L"CHECKDATE", &CCurrentPhone::m_bOrgTaskUseCheckDate},
-    };
-    rovezo::UniqueKey key =
-        rovezo::CreateKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(kPhoneFuncKey), KEY_QUERY_VALUE);
-    if (!key) return;
-    for (const auto& value : values) {
-        DWORD number = 0;
-        // A value that cannot be read leaves its member as the reset set it.
-        if (rovezo::ReadNumber(key.Get(), value.name, number)) this->*value.member = number != 0;
-    }
+    const PhoneFuncFlags& flags = m_pMonitor->flags;
+    for (size_t i = 0; i < PhoneFuncFlags::kCount; ++i)
+        // A value that could not be read leaves its member as the reset set it.
+        if (flags.bRead[i]) this->*Monitor::kOrganiserFlags[i].member = flags.nValue[i] != 0;
 }
 
 void CCurrentPhone::CollectProfileInfo() {

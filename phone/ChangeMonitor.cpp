@@ -1,60 +1,71 @@
 // The monitor thread: it watches the values of the "CurrentPhone" key, replaces the
-// snapshot when a reading differs and tells every registered window.
+// snapshot when a reading differs and tells every registered window. Beside it, it keeps
+// the flags of the "PhoneFunc" key read, for the capabilities of the next change.
 #include "ROVezo/CurrentPhone.h"
 
-#include <process.h>
-
-#include <utility>
-
-#include "core/Handle.h"
 #include "core/Registry.h"
+#include "ModelCodes.h"
+#include "PhoneFuncKey.h"
+#include "PhoneMonitor.h"
 
 namespace {
 
-constexpr DWORD kStopWaitMs = 3000;
-constexpr DWORD kTerminatedExitCode = 0xFFFFFFFF;
+constexpr REGSAM kWatchedRights = KEY_QUERY_VALUE | KEY_NOTIFY;
+
+CString PhoneFuncPath() { return rovezo::AppRegistryPath(rovezo::phone::kPhoneFuncKey); }
 
 }  // namespace
 
+CCurrentPhone::Monitor::Monitor(CCurrentPhone& phone)
+    : phoneFuncKey(HKEY_CURRENT_USER, PhoneFuncPath(), kWatchedRights),
+      currentPhoneKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"), kWatchedRights),
+      flagsReader(flags),
+      phoneReader(phone) {
+    // The flags first: a reading of the phone is handed on after them.
+    watcher.Watch(phoneFuncKey, flagsReader);
+    watcher.Watch(currentPhoneKey, phoneReader);
+}
+
+void CCurrentPhone::Monitor::OpenPhoneFuncKey() {
+    phoneFuncKey.Adopt(rovezo::CreateKey(HKEY_CURRENT_USER, PhoneFuncPath(), kWatchedRights).Release());
+    ReadOrganiserFlags(phoneFuncKey.Key(), flags);
+}
+
+void CCurrentPhone::Monitor::CreatePhoneFuncKeyIfMissing() {
+    if (phoneFuncKey.Key()) return;
+    OpenPhoneFuncKey();
+    phoneFuncKey.Arm();
+}
+
+void CCurrentPhone::Monitor::PhoneReader::Read(HKEY hKey) {
+    m_phone.m_hKey = hKey;
+    m_phone.CollectPhoneInfo(m_bOnline, m_nPort, m_strModel, m_strSN, m_strDevice, m_bMTPOnline, m_strMTPModel);
+}
+
+void CCurrentPhone::Monitor::PhoneReader::Take() {
+    m_phone.UpdatePhoneInfo(m_bOnline, m_nPort, m_strModel, m_strSN, m_strDevice, m_bMTPOnline, m_strMTPModel);
+}
+
 void CCurrentPhone::StartMonitor() {
     // Nothing else can reach the object yet, so no lock.
-    m_hKey = OpenTargetKey();
+    Monitor& monitor = *m_pMonitor;
+    monitor.OpenPhoneFuncKey();
+    monitor.currentPhoneKey.Adopt(OpenTargetKey());
+    m_hKey = monitor.currentPhoneKey.Key();
     CollectPhoneInfo(m_bOnline, m_nPort, m_strModel, m_strSN, m_strDevice, m_bMTPOnline, m_strMTPModel);
     CollectCapabilities();
-    m_hStopEvent = rovezo::CreateAutoResetEvent().Release();
-    m_hThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CCurrentPhone::MonitorThreadStart, this, 0, nullptr));
+    if (!monitor.watcher.Start()) return;
+    m_hThread = monitor.watcher.Thread();
+    m_hStopEvent = monitor.watcher.StopEvent();
 }
 
 void CCurrentPhone::StopMonitor() {
-    if (m_hStopEvent) SetEvent(m_hStopEvent);
-    // At process exit the thread is already gone; at unload it may be held in a send.
-    if (m_hThread && WaitForSingleObject(m_hThread, kStopWaitMs) != WAIT_OBJECT_0)
-        TerminateThread(m_hThread, kTerminatedExitCode);
-    // The thread has ended: its handles and the key can go.
-    rovezo::UniqueHandle(std::exchange(m_hThread, nullptr));
-    rovezo::UniqueHandle(std::exchange(m_hStopEvent, nullptr));
-    rovezo::UniqueKey(std::exchange(m_hKey, nullptr));
-}
-
-unsigned __stdcall CCurrentPhone::MonitorThreadStart(void* pParam) {
-    MonitorProc(pParam);
-    return 0;
-}
-
-void CCurrentPhone::MonitorProc(void* pParam) {
-    CCurrentPhone& self = *static_cast<CCurrentPhone*>(pParam);
-    rovezo::UniqueHandle changeEvent = rovezo::CreateAutoResetEvent();
-    for (;;) {
-        // Asked before the reading, so that a change made during this cycle wakes the next.
-        RegNotifyChangeKeyValue(self.m_hKey, FALSE, REG_NOTIFY_CHANGE_LAST_SET, changeEvent.Get(), TRUE);
-        bool bOnline = false, bMTPOnline = false;
-        unsigned char nPort = 0;
-        CString strModel, strSN, strDevice, strMTPModel;
-        self.CollectPhoneInfo(bOnline, nPort, strModel, strSN, strDevice, bMTPOnline, strMTPModel);
-        self.UpdatePhoneInfo(bOnline, nPort, strModel, strSN, strDevice, bMTPOnline, strMTPModel);
-        const HANDLE waits[] = {changeEvent.Get(), self.m_hStopEvent};
-        if (WaitForMultipleObjectsEx(2, waits, FALSE, INFINITE, TRUE) != WAIT_OBJECT_0) break;
-    }
+    m_pMonitor->watcher.Stop();
+    m_hThread = nullptr;
+    m_hStopEvent = nullptr;
+    m_pMonitor->currentPhoneKey.Close();
+    m_pMonitor->phoneFuncKey.Close();
+    m_hKey = nullptr;
 }
 
 void CCurrentPhone::UpdatePhoneInfo(bool bOnline, unsigned char nPort, const wchar_t* pszModel, const wchar_t* pszSN,
@@ -64,8 +75,10 @@ void CCurrentPhone::UpdatePhoneInfo(bool bOnline, unsigned char nPort, const wch
         m_strDevice == pszDevice && bMTPOnline == m_bMTPOnline && m_strMTPModel == pszMTPModel)
         return;
 
+    if (!rovezo::phone::IsVelmor25G(pszModel)) m_pMonitor->CreatePhoneFuncKeyIfMissing();
     CArray<HWND, HWND> windows;
     {
+        // No registry call in here: the flags of the phone function key are already read.
         CSingleLock lock(&m_csPhoneInfo, TRUE);
         m_nPort = nPort;
         m_bOnline = bOnline;

@@ -1,7 +1,10 @@
 #include "ROVezo/CurrentPhone.h"
 
+#include <atomic>
+
 #include "core/Registry.h"
 #include "Locked.h"
+#include "PhoneMonitor.h"
 
 using rovezo::phone::ReadLocked;
 
@@ -33,6 +36,15 @@ bool ReadFlag(HKEY hKey, const wchar_t* pszName) {
 }
 
 }  // namespace
+
+namespace {
+// Set once the object is made, so that the application's end can stop it without making it.
+std::atomic<CCurrentPhone*> g_pMade{nullptr};
+}  // namespace
+
+void rovezo::StopCurrentPhoneMonitor() {
+    if (CCurrentPhone* pPhone = g_pMade.load()) pPhone->StopMonitor();
+}
 
 CCurrentPhone& CurrentPhone() {
     // Function-local statics are initialised once even when threads race to the first call.
@@ -69,11 +81,16 @@ CCurrentPhone::CCurrentPhone()
       m_bSmsDraftsSaveNumber(false),
       m_bOrgMemoUseDate(false),
       m_bOrgMemoDateEditable(false),
-      m_bProfileAddedAtZero(false) {
+      m_bProfileAddedAtZero(false),
+      m_pMonitor(std::make_unique<Monitor>(*this)) {
     StartMonitor();
+    g_pMade = this;
 }
 
-CCurrentPhone::~CCurrentPhone() { StopMonitor(); }
+CCurrentPhone::~CCurrentPhone() {
+    g_pMade = nullptr;
+    StopMonitor();
+}
 
 HKEY CCurrentPhone::OpenTargetKey() {
     return rovezo::CreateKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"),

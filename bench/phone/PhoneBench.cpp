@@ -1,6 +1,7 @@
 // Latency of a change written by another process until a registered window handles it:
-// through the library's change message, and through a bare thread that waits on the
-// registry's change notification and sends one message to the same window.
+// through the library's change message, through a bare thread that waits on the
+// registry's change notification and sends one message to the same window, and through
+// the same bare thread doing the least registry work the library's cycle needs.
 //
 //   phone_bench.exe [rounds]   (default 200 writes per side)
 #include <ROVezo/CurrentPhone.h>
@@ -22,7 +23,7 @@ testing_support::CTestApp theApp;
 namespace {
 
 constexpr UINT kBareMessage = WM_APP + 1;
-constexpr UINT kSameReadsMessage = WM_APP + 2;
+constexpr UINT kFloorMessage = WM_APP + 2;
 
 LONGLONG Now() {
     LARGE_INTEGER t;
@@ -58,34 +59,27 @@ private:
     std::vector<LONGLONG> m_ticks;
 };
 
-// With the same registry work as the library's cycle: the seven values of the key, then
-// the phone function key opened (or created), its six flags read, and closed.
-void ReadLikeTheLibrary(HKEY key, const std::wstring& phoneFuncPath) {
+// The least registry work of the library's cycle besides the notification and "SN": the
+// other six values of the key, then one look whether the key changed during the reading.
+void ReadLikeTheLibrary(HKEY key, HANDLE changed, HANDLE moved) {
     for (const wchar_t* name : {L"Model", L"MTPModel", L"Device", L"Online", L"MTPOnline", L"Port"}) {
         BYTE data[256];
         DWORD size = sizeof data;
         RegQueryValueExW(key, name, nullptr, nullptr, data, &size);
     }
-    HKEY flags = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, phoneFuncPath.c_str(), 0, nullptr, 0, KEY_QUERY_VALUE, nullptr, &flags,
-                        nullptr) != ERROR_SUCCESS)
-        return;
-    for (const wchar_t* name : {L"SCHD", L"ANNI", L"TODO", L"MISCELLANEOUS", L"MEMO", L"CHECKDATE"}) {
-        DWORD value = 0, size = sizeof value;
-        RegQueryValueExW(flags, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
-    }
-    RegCloseKey(flags);
+    const HANDLE looks[] = {changed, moved};
+    WaitForMultipleObjects(2, looks, FALSE, 0);
 }
 
 // The baseline: notification asked before the read, the read of the one value, one send;
-// with a phone function key path, the library's registry work besides.
-void BareMonitor(const std::wstring& path, const std::wstring& phoneFuncPath, UINT message, HWND window,
-                 HANDLE stop) {
+// with bFloor, the library's least registry work besides.
+void BareMonitor(const std::wstring& path, bool bFloor, UINT message, HWND window, HANDLE stop) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_QUERY_VALUE | KEY_NOTIFY, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
         return;
     HANDLE changed = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE moved = CreateEventW(nullptr, FALSE, FALSE, nullptr);  // never signalled
     const HANDLE waits[] = {changed, stop};
     for (;;) {
         RegNotifyChangeKeyValue(key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, changed, TRUE);
@@ -93,10 +87,11 @@ void BareMonitor(const std::wstring& path, const std::wstring& phoneFuncPath, UI
         DWORD size = sizeof stamp - sizeof(wchar_t);
         const bool read =
             RegQueryValueExW(key, L"SN", nullptr, nullptr, reinterpret_cast<BYTE*>(stamp), &size) == ERROR_SUCCESS;
-        if (!phoneFuncPath.empty()) ReadLikeTheLibrary(key, phoneFuncPath);
+        if (bFloor) ReadLikeTheLibrary(key, changed, moved);
         if (read) SendMessageW(window, message, 0, reinterpret_cast<LPARAM>(stamp));
         if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) break;
     }
+    CloseHandle(moved);
     CloseHandle(changed);
     RegCloseKey(key);
 }
@@ -120,32 +115,31 @@ Figures Summarise(std::vector<LONGLONG> ticks) {
 
 int wmain(int argc, wchar_t** argv) {
     const unsigned rounds = argc > 1 ? static_cast<unsigned>(std::wcstoul(argv[1], nullptr, 10)) : 200;
-    constexpr int kBlocks = 4;  // the two sides take turns, so that drift hits both alike
+    constexpr int kBlocks = 8;  // the sides take turns, so that drift hits them alike
     const unsigned perBlock = std::max(1u, rounds / kBlocks);
     const std::wstring software = theApp.SoftwareKey();
 
-    Latencies library, bare, sameReads;
+    Latencies library, bare, floor;
     testing_support::RecordingWindow window([&](UINT message, WPARAM, LPARAM lParam) -> LRESULT {
         if (message == OVWM_CURRENT_PHONE_CHANGED) library.Add(reinterpret_cast<const CurrentPhoneInfo*>(lParam)->strSN);
         else if (message == kBareMessage) bare.Add(reinterpret_cast<const wchar_t*>(lParam));
-        else if (message == kSameReadsMessage) sameReads.Add(reinterpret_cast<const wchar_t*>(lParam));
+        else if (message == kFloorMessage) floor.Add(reinterpret_cast<const wchar_t*>(lParam));
         return 0;
     });
     CurrentPhone().RegisterChangeNotify(window.Handle());
 
     HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     const std::wstring bareSoftware = software + L"\\Bare";
-    const std::wstring sameSoftware = software + L"\\SameReads";
-    std::thread bareThread(BareMonitor, bareSoftware + L"\\CurrentPhone", std::wstring(), kBareMessage,
-                           window.Handle(), stop);
-    std::thread sameThread(BareMonitor, sameSoftware + L"\\CurrentPhone", sameSoftware + L"\\PhoneFunc",
-                           kSameReadsMessage, window.Handle(), stop);
+    const std::wstring floorSoftware = software + L"\\Floor";
+    std::thread bareThread(BareMonitor, bareSoftware + L"\\CurrentPhone", false, kBareMessage, window.Handle(), stop);
+    std::thread floorThread(BareMonitor, floorSoftware + L"\\CurrentPhone", true, kFloorMessage, window.Handle(),
+                            stop);
 
-    std::vector<LONGLONG> libraryTicks, bareTicks, sameTicks;
+    std::vector<LONGLONG> libraryTicks, bareTicks, floorTicks;
     for (int block = 0; block < kBlocks; ++block) {
         for (auto [side, key, sink] : {std::make_tuple(&library, software, &libraryTicks),
                                        std::make_tuple(&bare, bareSoftware, &bareTicks),
-                                       std::make_tuple(&sameReads, sameSoftware, &sameTicks)}) {
+                                       std::make_tuple(&floor, floorSoftware, &floorTicks)}) {
             side->Take();
             if (!RunWriter(key, perBlock)) return 1;
             testing_support::WaitUntil([&, side = side] { return side->Count() >= perBlock; }, 5000);
@@ -155,17 +149,17 @@ int wmain(int argc, wchar_t** argv) {
     }
     SetEvent(stop);
     bareThread.join();
-    sameThread.join();
+    floorThread.join();
     CloseHandle(stop);
 
-    const Figures lib = Summarise(libraryTicks), base = Summarise(bareTicks), same = Summarise(sameTicks);
-    std::printf("writes per side: %u (received: library %zu, bare %zu, same reads %zu)\n", perBlock * kBlocks,
-                libraryTicks.size(), bareTicks.size(), sameTicks.size());
+    const Figures lib = Summarise(libraryTicks), base = Summarise(bareTicks), least = Summarise(floorTicks);
+    std::printf("writes per side: %u (received: library %zu, bare %zu, floor %zu)\n", perBlock * kBlocks,
+                libraryTicks.size(), bareTicks.size(), floorTicks.size());
     std::printf("bare round trip:          median %8.1f us   p90 %8.1f us\n", base.median, base.p90);
-    std::printf("bare with library reads:  median %8.1f us   p90 %8.1f us\n", same.median, same.p90);
+    std::printf("floor (7 reads, 1 look):  median %8.1f us   p90 %8.1f us\n", least.median, least.p90);
     std::printf("library message:          median %8.1f us   p90 %8.1f us\n", lib.median, lib.p90);
-    std::printf("library / bare:             %.2f (target at most 1.20)\n", base.median > 0 ? lib.median / base.median : 0.0);
-    std::printf("library / bare with reads:  %.2f\n", same.median > 0 ? lib.median / same.median : 0.0);
+    std::printf("library / floor:            %.2f (goal at most 1.05)\n", least.median > 0 ? lib.median / least.median : 0.0);
+    std::printf("library / bare:             %.2f\n", base.median > 0 ? lib.median / base.median : 0.0);
     theApp.DeleteRegistryKeys();
     return 0;
 }

@@ -7,11 +7,18 @@
 #include <afxtempl.h>
 #include <afxmt.h>
 
+#include <memory>
+
 #include "Export.h"
 // The change message, OVWM_CURRENT_PHONE_CHANGED (registered under
 // OVWM_CURRENT_PHONE_CHANGED_NAME): wParam is the new online flag, 1 or 0; lParam points
 // to a CurrentPhoneInfo that lives only while the window handles the message.
 #include "WindowMessages.h"
+
+namespace rovezo {
+// Stops the monitor thread of the one object if it was made; for the application's end.
+void StopCurrentPhoneMonitor();
+}  // namespace rovezo
 
 // What GetPhoneInfo hands out and the change message carries. The online flag and the
 // MTP members are not part of it.
@@ -22,6 +29,10 @@ struct ROVEZO_API CurrentPhoneInfo {
     unsigned char nPort = 0;
 };
 
+// The monitor thread reads the "CurrentPhone" key after each change of its values. A
+// reading during which the key changed again is not compared but made again, so every
+// change message carries a state the key was in. A deleted key reads as no phone (one
+// change message, offline and empty); the key is opened again when it is created again.
 class ROVEZO_API CCurrentPhone {
 public:
     ~CCurrentPhone();
@@ -95,8 +106,10 @@ protected:
                           CString& strDevice, bool& bMTPOnline, CString& strMTPModel);
 
     void StartMonitor();
+    // Ends the monitor thread (see the watcher: 3000 ms, then terminated). The snapshot
+    // keeps its last values. ExitInstance and ExitROVezo call it before the library is
+    // unloaded, where the thread can still end by itself.
     void StopMonitor();
-    static void MonitorProc(void* pParam);
     void UpdatePhoneInfo(bool bOnline, unsigned char nPort, const wchar_t* pszModel, const wchar_t* pszSN,
                          const wchar_t* pszDevice, bool bMTPOnline, const wchar_t* pszMTPModel);
 
@@ -116,6 +129,8 @@ protected:
     bool m_bMTPOnline;
     CString m_strMTPModel;
 
+    // The watched key, thread and stop event, owned by the monitor below and named here
+    // while it runs. The key is opened again when it is deleted and created again.
     HKEY m_hKey;
     // Guarded by m_csPhoneInfo, which is never held across a send.
     CArray<HWND, HWND> m_arrNotifyWnd;
@@ -149,11 +164,15 @@ protected:
     bool m_bProfileAddedAtZero;
 
 private:
+    struct Monitor;
     CCurrentPhone();
     friend ROVEZO_API CCurrentPhone& CurrentPhone();
-    static unsigned __stdcall MonitorThreadStart(void* pParam);
-    // Every capability member from the model text now in the snapshot.
+    friend void rovezo::StopCurrentPhoneMonitor();
+    // Every capability member from the model text now in the snapshot and the flags of
+    // the phone function key as last read.
     void CollectCapabilities();
+
+    std::unique_ptr<Monitor> m_pMonitor;
 };
 
 // The one object of the process, constructed by the first call.

@@ -7,6 +7,8 @@
 #include <afxtempl.h>
 #include <afxmt.h>
 
+#include <memory>
+
 #include "Export.h"
 #include "WindowMessages.h"
 
@@ -33,6 +35,11 @@ public:
 
 typedef CTypedPtrArray<CPtrArray, CDeviceInfo*> CDeviceInfoArray;
 
+namespace rovezo {
+// Stops the monitor thread of the one monitor if it was made; for the application's end.
+void StopDeviceMonitor();
+}  // namespace rovezo
+
 // The process-wide device monitor; DeviceMonitor() is the only way to it.
 //
 // Messages: wParam 0 when the device arrived, (WPARAM)-1 when it went away; lParam
@@ -45,10 +52,14 @@ typedef CTypedPtrArray<CPtrArray, CDeviceInfo*> CDeviceInfoArray;
 //   owns those references and releases each record with InternalRelease() when done,
 //   so a record stays valid however the device list changes meanwhile.
 // - The record named by a message is valid while the message is handled. When a send
-//   fails (its 1000 ms ran out, for example), the message may still be handled later,
-//   so the monitor keeps that record alive until it is destroyed itself: a window that
-//   keeps failing costs one kept record per device message it was sent.
+//   runs out of its 1000 ms, the message may still be handled later, so the monitor
+//   keeps that record alive until a later send to the same window succeeds or the
+//   window is gone. A send that fails at once (a window counted as hung) delivers
+//   nothing and keeps nothing.
 // - A reading may list any number of devices; every one of them is compared and told.
+// - A reading made while the key changed is not compared: the key is read again, so a
+//   device that stays is never told gone. A deleted key reads as no devices; the key is
+//   opened again when it is created again.
 class ROVEZO_API CDeviceMonitor {
 public:
     ~CDeviceMonitor();
@@ -65,8 +76,9 @@ public:
 protected:
     void StartMonitor();
     // Waits up to 3000 ms for the monitor thread, then ends it with exit code 0xFFFFFFFF.
+    // The list keeps its last devices. ExitInstance and ExitROVezo call it before the
+    // library is unloaded, where the thread can still end by itself.
     void StopMonitor();
-    static unsigned int __stdcall MonitorProc(void* pParam);
     // Takes over the records of the fresh reading and tells the windows what changed.
     void CheckAndUpdate(CDeviceInfoArray& arrNew);
     // The device key, created when missing; null when it cannot be opened. The caller closes it.
@@ -74,25 +86,31 @@ protected:
     // Reads the key's device values into a fresh list and hands it to CheckAndUpdate.
     void CollectDeviceInfo(HKEY hKey);
 
+    // For tests and benchmarks: the records kept for sends that ran out of time, and the
+    // readings read again because the key changed while they were made.
+    size_t UnansweredRecordCount();
+    unsigned long OverlappedReadingCount() const;
+
     CArray<HWND, HWND> m_arrCallbackWnd;
-    // Both handles pass from their owners into these members once the thread runs, and
-    // back into owners that close them when it is stopped.
+    // The monitor thread and its stop event, owned by the monitor below and named here
+    // while it runs.
     HANDLE m_hThread;
     HANDLE m_hStopEvent;
     CDeviceInfoArray m_arrDeviceInfo;
     CCriticalSection m_csDeviceInfo;
-    CCriticalSection m_csCallbackWnd;  // guards m_arrCallbackWnd; never held across a send
-    CDeviceInfoArray m_arrUnanswered;  // records of failed sends, kept until destruction
+    // Guards m_arrCallbackWnd and the records kept for unanswered sends; never held across a send.
+    CCriticalSection m_csCallbackWnd;
 
 private:
+    struct Monitor;
     CDeviceMonitor();
     CDeviceMonitor(const CDeviceMonitor&) = delete;
     CDeviceMonitor& operator=(const CDeviceMonitor&) = delete;
 
-    // Takes a reference on each record and keeps it in m_arrUnanswered.
-    void KeepUntilDestroyed(const CDeviceInfoArray& arrRecords);
+    std::unique_ptr<Monitor> m_pMonitor;
 
     friend ROVEZO_API CDeviceMonitor& DeviceMonitor();
+    friend void rovezo::StopDeviceMonitor();
 };
 
 // The one device monitor, constructed on the first call, even when several threads

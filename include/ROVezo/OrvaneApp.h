@@ -15,6 +15,8 @@ public:
     // current directory. FALSE, after the message "Cannot initialize OLE.", when OLE fails.
     // When the program's path cannot be had, the current directory stays as it was.
     BOOL InitInstance() override;
+    // Stops the monitor threads of the current phone and the device monitor, where they
+    // can still end by themselves (at the library's unload they cannot), then the base's.
     int ExitInstance() override;
 
 protected:
@@ -26,6 +28,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// Applications may call these at their start and end; both do nothing.
+// Applications may call these at their start and end. InitROVezo does nothing;
+// ExitROVezo stops the monitor threads as ExitInstance does: the current phone and the
+// device list keep their last state from then on.
 ROVEZO_API void InitROVezo();
 ROVEZO_API void ExitROVezo();

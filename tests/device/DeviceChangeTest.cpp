@@ -214,21 +214,50 @@ TEST_F(DeviceChangeTest, LiveWindowsGetEveryMessageAndEachSendToAHungWindowEndsA
     EXPECT_EQ(MonitorAccess::WindowCount(), 3);
 }
 
-TEST_F(DeviceChangeTest, AMessageHandledAfterItsSendTimedOutFindsItsRecord) {
+TEST_F(DeviceChangeTest, AMessageHandledAfterItsSendTimedOutFindsItsRecordUntilALaterSendSucceeds) {
     Write({{L"1", L"A;1"}, {L"2", L"B;2"}});
-    std::atomic<int> validRefs{0};
+    std::atomic<int> validRefs{0}, handled{0};
     DeviceWindow late([&](WPARAM, const CDeviceInfo& info) {
-        Sleep(1300);  // longer than the send waits
+        if (handled++ < 4) Sleep(1300);  // longer than the send waits
         if (info.m_dwRef >= 1 && info.m_dwRef < 16) ++validRefs;
     });
     DeviceMonitor().RegisterCallbackWindow(late.Handle());
     Write({});
     Write({{L"3", L"C;3"}});
     Write({});
+    EXPECT_GT(MonitorAccess::UnansweredRecords(), 0u);
     ASSERT_TRUE(late.WaitForEvents(4, 15000));
     EXPECT_EQ(validRefs, 4);
     EXPECT_EQ(late.Events(), (std::vector<DeviceEvent>{Gone(1, L"A", L"1"), Gone(2, L"B", L"2"),
                                                        Arrived(3, L"C", L"3"), Gone(3, L"C", L"3")}));
+    // Handled in order: the send that succeeds now comes after every earlier one.
+    Write({{L"4", L"D;4"}});
+    EXPECT_EQ(late.Events().size(), 5u);
+    EXPECT_EQ(MonitorAccess::UnansweredRecords(), 0u);
+}
+
+TEST_F(DeviceChangeTest, AWindowHungForGoodHoldsFewRecordsHoweverManyRoundsRun) {
+    testing_support::HungWindow hung;
+    DeviceWindow live;
+    DeviceMonitor().RegisterCallbackWindow(hung.Handle());
+    DeviceMonitor().RegisterCallbackWindow(live.Handle());
+    const Values devices = ManyDevices(300);
+    std::vector<size_t> kept;
+    for (int round = 0; round < 10; ++round) {
+        Write(devices);
+        Write({});
+        kept.push_back(MonitorAccess::UnansweredRecords());
+    }
+    EXPECT_EQ(live.Events().size(), 10u * 600u);
+    // Only the sends made before the window counted as hung may still be handled.
+    EXPECT_GT(kept.front(), 0u);
+    EXPECT_LE(kept.front(), 10u);
+    EXPECT_EQ(kept.back(), kept.front());
+    // A window that is gone will handle nothing.
+    hung.Release();
+    hung.Destroy();
+    Write(devices);
+    EXPECT_EQ(MonitorAccess::UnansweredRecords(), 0u);
 }
 
 }  // namespace

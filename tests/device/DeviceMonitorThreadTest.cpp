@@ -1,6 +1,7 @@
 // The monitor thread: watching the key that another process writes, the singleton's
 // first call, the stop, and the end of a process or of the library while it runs.
 // Each test runs in a process of its own, so each makes the first DeviceMonitor() call.
+#include <ROVezo/CurrentPhone.h>
 #include <ROVezo/DeviceMonitor.h>
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
@@ -38,9 +39,6 @@ TEST(DeviceMonitorThreadTest, AnotherProcessAddsChangesAndRemovesDevices) {
     DeviceMonitor().RegisterCallbackWindow(first.Handle());
     DeviceMonitor().RegisterCallbackWindow(second.Handle());
 
-    // A reading made while the writer runs can see values from before and after one of its
-    // operations: a value removed ahead of others shifts them, and the reading may miss one.
-    // So no batch removes a value that another device's value follows.
     WriteFromAnotherProcess(L"set 1 A;1 set 2 B;2 set 3 C;3");
     ASSERT_TRUE(HasDevices({{1, L"A", L"1"}, {2, L"B", L"2"}, {3, L"C", L"3"}}));
     ASSERT_TRUE(second.WaitForEvents(3));
@@ -60,6 +58,63 @@ TEST(DeviceMonitorThreadTest, AnotherProcessAddsChangesAndRemovesDevices) {
                                             Arrived(5, L"E", L"5")};
     EXPECT_EQ(first.Events(), expected);
     EXPECT_EQ(second.Events(), expected);
+}
+
+struct KeyDeletionCase {
+    const char* what;
+    const wchar_t* operation;
+};
+
+TEST(DeviceMonitorThreadTest, ADeletedKeyReadsAsNoDevicesAndTheKeyCreatedAgainIsWatched) {
+    const KeyDeletionCase cases[] = {
+        {"the key with its values", L"delete tree"},
+        {"the key alone, values and all", L"delete key"},
+        {"the connection manager's whole key", L"delete parent"},
+    };
+    DeviceMonitor();
+    DeviceWindow window;
+    DeviceMonitor().RegisterCallbackWindow(window.Handle());
+    std::vector<DeviceEvent> expected;
+    for (const KeyDeletionCase& c : cases) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round));
+            const std::wstring sn = std::to_wstring(round);
+            WriteFromAnotherProcess(L"set 1 A;" + sn + L" set 2 B;" + sn);
+            ASSERT_TRUE(HasDevices({{1, L"A", sn}, {2, L"B", sn}}));
+            WriteFromAnotherProcess(c.operation);
+            ASSERT_TRUE(HasDevices({}));
+            expected.insert(expected.end(), {Arrived(1, L"A", sn.c_str()), Arrived(2, L"B", sn.c_str()),
+                                             Gone(1, L"A", sn.c_str()), Gone(2, L"B", sn.c_str())});
+            ASSERT_TRUE(window.WaitForEvents(expected.size()));
+            EXPECT_EQ(window.Events(), expected);
+        }
+    }
+}
+
+TEST(DeviceMonitorThreadTest, DevicesThatStayWhileAnotherMovesGetNoMessage) {
+    DeviceMonitor();
+    // Values that enumerate after the moving device's, so that deleting its old value
+    // shifts every one of them.
+    std::wstring staying;
+    std::vector<Device> devices;
+    for (int port = 10; port < 30; ++port) {
+        const std::wstring name = std::to_wstring(port);
+        staying += L" set " + name + L" S" + name + L";" + name;
+        devices.push_back({static_cast<unsigned int>(port), L"S" + name, name});
+    }
+    WriteFromAnotherProcess(staying);
+    ASSERT_TRUE(HasDevices(devices));
+    DeviceWindow window;
+    DeviceMonitor().RegisterCallbackWindow(window.Handle());
+    WriteFromAnotherProcess(L"move 300 5 set 99 F;9");
+    ASSERT_TRUE(window.WaitForEvents(2));
+    ASSERT_TRUE(HasDevices([&] {
+        std::vector<Device> after{{0, L"Mover", L"1"}};
+        after.insert(after.end(), devices.begin(), devices.end());
+        after.push_back({99, L"F", L"9"});
+        return after;
+    }()));
+    EXPECT_EQ(window.Events(), (std::vector<DeviceEvent>{Arrived(1, L"Mover", L"1"), Arrived(99, L"F", L"9")}));
 }
 
 TEST(DeviceMonitorThreadTest, TheFirstReadingSendsNoMessage) {
@@ -201,17 +256,44 @@ TEST(DeviceMonitorThreadTest, AThreadStillBusyAfter3000MsIsTerminated) {
 struct EndCase {
     const char* what;
     const wchar_t* program;
+    const wchar_t* mode;
 };
 
 TEST(DeviceMonitorEndTest, TheProcessEndsAndTheLibraryUnloadsWhileTheThreadRuns) {
     const EndCase cases[] = {
-        {"process exit with a hung window registered", L"device_exit_probe.exe"},
-        {"unload of the library", L"device_unload_probe.exe"},
+        {"process exit with a hung window registered", L"device_exit_probe.exe", L""},
+        {"unload of the library", L"device_unload_probe.exe", L""},
+        {"unload after ExitROVezo, without the stop's wait", L"device_unload_probe.exe", L" exit-first"},
     };
     for (const EndCase& c : cases) {
         const std::wstring key = std::wstring(TestApp().RegistryKey()) + L"\\probe";
-        EXPECT_EQ(RunProgram(c.program, L"\"" + key + L"\"", 30000), 0) << c.what;
+        EXPECT_EQ(RunProgram(c.program, L"\"" + key + L"\"" + c.mode, 30000), 0) << c.what;
     }
+}
+
+// The current phone's monitor thread, named through a derived class.
+struct PhoneAccess : CCurrentPhone {
+    static HANDLE Thread() { return CurrentPhone().*&PhoneAccess::m_hThread; }
+};
+
+TEST(DeviceMonitorEndTest, ExitInstanceEndsBothMonitorThreads) {
+    DeviceMonitor();
+    HANDLE device = MonitorThreadCopy();
+    HANDLE phone = nullptr;
+    DuplicateHandle(GetCurrentProcess(), PhoneAccess::Thread(), GetCurrentProcess(), &phone, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(phone, nullptr);
+    TestApp().ExitInstance();
+    for (HANDLE thread : {device, phone}) {
+        DWORD code = 1234;
+        EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
+        EXPECT_TRUE(GetExitCodeThread(thread, &code));
+        EXPECT_EQ(code, 0u);  // ended by itself, not terminated
+        CloseHandle(thread);
+    }
+    EXPECT_EQ(MonitorAccess::Thread(), nullptr);
+    EXPECT_EQ(PhoneAccess::Thread(), nullptr);
 }
 
 }  // namespace

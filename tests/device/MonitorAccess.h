@@ -16,6 +16,8 @@ struct MonitorAccess : CDeviceMonitor {
         if (key) RegCloseKey(key);
     }
     static HANDLE Thread() { return DeviceMonitor().*&MonitorAccess::m_hThread; }
+    static size_t UnansweredRecords() { return (DeviceMonitor().*&MonitorAccess::UnansweredRecordCount)(); }
+    static unsigned long OverlappedReadings() { return (DeviceMonitor().*&MonitorAccess::OverlappedReadingCount)(); }
     static INT_PTR WindowCount() { return (DeviceMonitor().*&MonitorAccess::m_arrCallbackWnd).GetSize(); }
     static CRITICAL_SECTION* DeviceLock() { return &(DeviceMonitor().*&MonitorAccess::m_csDeviceInfo).m_sect; }
     static CRITICAL_SECTION* WindowLock() { return &(DeviceMonitor().*&MonitorAccess::m_csCallbackWnd).m_sect; }

@@ -128,6 +128,21 @@ TEST(CapabilityTest, MissingPhoneFunctionKeyIsCreatedAndGivesNoKinds) {
     ASSERT_TRUE(ConnectModel(L"W83"));
     EXPECT_TRUE(KeyExists(PhoneFuncKey()));
     EXPECT_FALSE(CurrentPhone().SupportOrganiser(nullptr, nullptr, nullptr, nullptr, nullptr));
+
+    // Deleted while the object lives: the next collection creates it again, and what is
+    // written into that key counts at the collection after.
+    WriteNumber(PhoneFuncKey(), L"SCHD", 1);
+    ASSERT_TRUE(ConnectModel(L"N970"));
+    EXPECT_TRUE(CurrentPhone().SupportOrganiser(nullptr, nullptr, nullptr, nullptr, nullptr));
+    DeleteKeyTree(PhoneFuncKey());
+    ASSERT_TRUE(ConnectModel(L"W83"));
+    EXPECT_TRUE(KeyExists(PhoneFuncKey()));
+    EXPECT_FALSE(CurrentPhone().SupportOrganiser(nullptr, nullptr, nullptr, nullptr, nullptr));
+    WriteNumber(PhoneFuncKey(), L"MEMO", 1);
+    ASSERT_TRUE(ConnectModel(L"N970"));
+    bool memo = false;
+    EXPECT_TRUE(CurrentPhone().SupportOrganiser(nullptr, nullptr, nullptr, nullptr, &memo));
+    EXPECT_TRUE(memo);
 }
 
 TEST(CapabilityTest, SupportOrganiserAnswersWithAnyPointersNull) {

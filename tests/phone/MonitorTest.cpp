@@ -1,6 +1,7 @@
 // The change monitor end to end: another process writes the "CurrentPhone" key and
 // registered windows on threads of their own get the change message.
 #include <ROVezo/CurrentPhone.h>
+#include <ROVezo/Restrict.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -29,6 +30,17 @@ Reading WithoutMtp(Reading r) {
     r.mtpOnline = false;
     r.mtpModel.clear();
     return r;
+}
+
+// True when the window's last notice satisfies the condition within the time.
+bool WaitForLastNotice(const NoticeWindow& window, const std::function<bool(const Notice&)>& condition,
+                       DWORD timeoutMs = 20000) {
+    return testing_support::WaitUntil(
+        [&] {
+            std::vector<Notice> notices = window.Notices();
+            return !notices.empty() && condition(notices.back());
+        },
+        timeoutMs);
 }
 
 class ChangeMonitorTest : public ::testing::Test {
@@ -105,12 +117,7 @@ TEST_F(ChangeMonitorTest, QuickChangesEndWithTheRegistryStateAndRewritesSendNoth
     NoticeWindow window;
     ASSERT_EQ(RunWriter(L"burst:300"), 0);
     // The last round leaves "W83", port 43, "burst-299".
-    ASSERT_TRUE(testing_support::WaitUntil(
-        [&] {
-            std::vector<Notice> notices = window.Notices();
-            return !notices.empty() && notices.back().carried.sn == L"burst-299";
-        },
-        20000));
+    ASSERT_TRUE(WaitForLastNotice(window, [](const Notice& n) { return n.carried.sn == L"burst-299"; }));
     const Reading registry = CollectNow();
     EXPECT_EQ(registry.model, L"W83");
     EXPECT_EQ(registry.port, 43);
@@ -174,13 +181,8 @@ TEST_F(ChangeMonitorTest, HandlerThatCallsBackDoesNotDeadlock) {
     ASSERT_TRUE(ConnectModel(L"N28"));
     // Registered inside the first handler: it gets the changes after that one.
     auto lastModel = [](const NoticeWindow& w, const wchar_t* model) {
-        return testing_support::WaitUntil(
-            [&] {
-                std::vector<Notice> notices = w.Notices();
-                return !notices.empty() && notices.back().carried.model == model &&
-                       notices.back().seen.model == model;
-            },
-            10000);
+        return WaitForLastNotice(
+            w, [&](const Notice& n) { return n.carried.model == model && n.seen.model == model; }, 10000);
     };
     EXPECT_TRUE(lastModel(late, L"N28"));
     EXPECT_TRUE(lastModel(window, L"N28"));
@@ -205,6 +207,67 @@ TEST_F(ChangeMonitorTest, RegistrationsFromManyThreadsDuringChangesAreAllKept) {
     };
     EXPECT_TRUE(testing_support::WaitUntil([&] { return afterCount() >= kThreads * kEach; }, 20000));
     EXPECT_EQ(afterCount(), static_cast<size_t>(kThreads * kEach));
+}
+
+struct DeletionCase {
+    const char* what;
+    const wchar_t* operation;
+};
+
+TEST_F(ChangeMonitorTest, ADeletedKeyReadsAsNoPhoneAndTheKeyCreatedAgainIsWatched) {
+    const DeletionCase cases[] = {
+        {"the key with its values", L"delete:tree"},
+        {"the key alone, values and all", L"delete:key"},
+        {"the application's whole key", L"delete:app"},
+    };
+    NoticeWindow window;
+    CCurrentPhone& phone = CurrentPhone();
+    for (const DeletionCase& c : cases) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round));
+            const std::wstring model = L"N97" + std::to_wstring(round);
+            ASSERT_EQ(RunWriter(L"sz:Model=" + model + L" dword:Online=1 dword:Port=4"), 0);
+            ASSERT_TRUE(testing_support::WaitUntil([&] { return phone.GetModel() == model.c_str(); }, 10000));
+            ASSERT_TRUE(Fence(window));
+            const size_t before = window.Notices().size();
+
+            ASSERT_EQ(RunWriter(c.operation), 0);
+            ASSERT_TRUE(window.WaitForNotices(before + 1));
+            // The settings store and the restrictions make their own way to their keys.
+            ASSERT_TRUE(phone.SetProfileInt(L"Round", L"N", round));
+            EXPECT_EQ(phone.GetProfileIntW(L"Round", L"N", -1), round);
+            ASSERT_TRUE(phone.SetProfileString(L"Round", nullptr, nullptr));
+            CRestrictPhonebook stored;
+            stored.m_nMaxItem = 300 + round;
+            stored.Store(MOBILE_ME);
+            CRestrictPhonebook loaded;
+            EXPECT_TRUE(loaded.Load(MOBILE_ME));
+            EXPECT_EQ(loaded.m_nMaxItem, 300 + round);
+            // Only the next value written into the key made again wakes the monitor now.
+            ASSERT_TRUE(Fence(window));
+            const std::vector<Notice> notices = window.Notices();
+            ASSERT_EQ(notices.size(), before + 2);
+            EXPECT_EQ(notices[before].wParam, 0u);
+            EXPECT_EQ(notices[before].carried, Reading{});
+            EXPECT_EQ(notices[before].seen, Reading{});
+            EXPECT_EQ(Snapshot(), CollectNow());
+        }
+    }
+}
+
+TEST_F(ChangeMonitorTest, EveryMessageCarriesAStateTheKeyWasIn) {
+    NoticeWindow window;
+    // In each state the writer leaves, the port is the model's number or the one before.
+    // "Model" is read first and "Port" last: a reading that overlapped a round of writes
+    // could pair an older model with a newer port.
+    ASSERT_EQ(RunWriter(L"pairs:400"), 0);
+    ASSERT_TRUE(WaitForLastNotice(window, [](const Notice& n) { return n.carried.model == L"400"; }));
+    for (const Notice& n : window.Notices()) {
+        const unsigned long model = std::wcstoul(n.carried.model.c_str(), nullptr, 10);
+        const bool paired = n.carried.port == static_cast<int>(model & 0xFF) ||
+                            n.carried.port == static_cast<int>((model - 1) & 0xFF);
+        EXPECT_TRUE(paired) << "model " << model << ", port " << n.carried.port;
+    }
 }
 
 }  // namespace

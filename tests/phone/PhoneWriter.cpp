@@ -8,6 +8,13 @@
 //     burst:<count>         count rounds of quick changes of "Model", "Port" and "SN"
 //     stamp:<count>         count writes of "SN", 20 ms apart, each the performance
 //                           counter's value just before the write, in decimal
+//     pairs:<count>         count rounds of "Model" then "Port" set to the round's number
+//                           (the port modulo 256), 2 ms apart: in every state of the key
+//                           the port is the model's number or the one before, modulo 256
+//     delete:tree           deletes the key with its values (RegDeleteTreeW)
+//     delete:key            the same with RegDeleteKeyW (the key has no subkeys)
+//     delete:app            deletes the whole application key with everything below it
+//   After a deletion the next write creates the key again.
 //
 // Exit code 0 when every operation succeeded, 1 otherwise.
 #include <windows.h>
@@ -56,7 +63,43 @@ bool Stamp(HKEY key, unsigned long count) {
     return ok;
 }
 
-bool Run(HKEY key, const std::wstring& op) {
+bool Pairs(HKEY key, unsigned long count) {
+    bool ok = true;
+    for (unsigned long i = 1; i <= count; ++i) {
+        ok &= SetText(key, L"Model", std::to_wstring(i));
+        ok &= SetNumber(key, L"Port", i & 0xFF);
+        Sleep(2);
+    }
+    return ok;
+}
+
+class Writer {
+public:
+    explicit Writer(const std::wstring& softwareKey) : m_app(softwareKey), m_path(softwareKey + L"\\CurrentPhone") {}
+    bool Run(const std::wstring& op);
+
+private:
+    HKEY OpenKey() {
+        HKEY h = nullptr;
+        if (!m_key && RegCreateKeyExW(HKEY_CURRENT_USER, m_path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h,
+                                      nullptr) == ERROR_SUCCESS)
+            m_key.reset(h);
+        return m_key.get();
+    }
+    bool Delete(const std::wstring& how) {
+        m_key.reset();
+        if (how == L"tree") return RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str()) == ERROR_SUCCESS;
+        if (how == L"key") return RegDeleteKeyW(HKEY_CURRENT_USER, m_path.c_str()) == ERROR_SUCCESS;
+        if (how == L"app") return RegDeleteTreeW(HKEY_CURRENT_USER, m_app.c_str()) == ERROR_SUCCESS;
+        return false;
+    }
+
+    std::wstring m_app;
+    std::wstring m_path;
+    Key m_key;
+};
+
+bool Writer::Run(const std::wstring& op) {
     const size_t colon = op.find(L':');
     if (colon == std::wstring::npos) return false;
     const std::wstring kind = op.substr(0, colon);
@@ -64,11 +107,15 @@ bool Run(HKEY key, const std::wstring& op) {
     const size_t equals = rest.find(L'=');
     const std::wstring name = rest.substr(0, equals);
     const std::wstring value = equals == std::wstring::npos ? L"" : rest.substr(equals + 1);
+    if (kind == L"delete") return Delete(rest);
+    HKEY key = OpenKey();
+    if (!key) return false;
     if (kind == L"sz") return SetText(key, name, value);
     if (kind == L"dword") return SetNumber(key, name, static_cast<DWORD>(std::wcstoul(value.c_str(), nullptr, 0)));
     if (kind == L"del") return RegDeleteValueW(key, name.c_str()) == ERROR_SUCCESS;
     if (kind == L"burst") return Burst(key, std::wcstoul(rest.c_str(), nullptr, 10));
     if (kind == L"stamp") return Stamp(key, std::wcstoul(rest.c_str(), nullptr, 10));
+    if (kind == L"pairs") return Pairs(key, std::wcstoul(rest.c_str(), nullptr, 10));
     return false;
 }
 
@@ -76,13 +123,8 @@ bool Run(HKEY key, const std::wstring& op) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 1;
-    const std::wstring path = std::wstring(argv[1]) + L"\\CurrentPhone";
-    HKEY h = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h, nullptr) !=
-        ERROR_SUCCESS)
-        return 1;
-    Key key(h);
+    Writer writer(argv[1]);
     bool ok = true;
-    for (int i = 2; i < argc; ++i) ok &= Run(key.get(), argv[i]);
+    for (int i = 2; i < argc; ++i) ok &= writer.Run(argv[i]);
     return ok ? 0 : 1;
 }
