@@ -5,6 +5,10 @@
 #include <ROVezo/ROVezo.h>
 #include <shellapi.h>
 
+#include <string>
+
+#include "support/RawRegistry.h"
+
 namespace {
 
 class ProbeApp : public COrvaneApp {
@@ -26,19 +30,13 @@ int main() {
     // A window of this thread, which never pumps.
     HWND hung = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     DeviceMonitor().RegisterCallbackWindow(hung);
-    HKEY key = nullptr;
     CString path;
     path.Format(L"Software\\%s\\ConMgr\\Device", theApp.m_pszRegistryKey);
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return 1;
     for (int i = 0; i < 5; ++i) {
-        wchar_t name[8], data[16];
-        wsprintfW(name, L"%d", i);
-        wsprintfW(data, L"M%d;S", i);
-        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
-                       static_cast<DWORD>((lstrlenW(data) + 1) * sizeof(wchar_t)));
+        if (!raw_registry::WriteText(HKEY_LOCAL_MACHINE, static_cast<const wchar_t*>(path), std::to_wstring(i).c_str(),
+                                     L"M" + std::to_wstring(i) + L";S"))
+            return 1;
     }
-    RegCloseKey(key);
     Sleep(500);  // the monitor thread is now waiting on the window
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, (CString(L"Software\\") + theApp.m_pszRegistryKey));
     return 0;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/Handle.h"
+
 namespace device_testing {
 
 // "<SoftwareKey()>\ConMgr\Device", below HKEY_LOCAL_MACHINE.
@@ -27,7 +29,7 @@ public:
     static bool Exists();
 
 private:
-    HKEY m_hKey = nullptr;
+    rovezo::UniqueKey m_key;
 };
 
 }  // namespace device_testing

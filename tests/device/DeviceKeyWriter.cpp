@@ -11,6 +11,8 @@
 //   After a deletion the next write creates the key again.
 // Exit code 0 when every operation succeeded, 1 otherwise.
 #include <windows.h>
+
+#include "core/Handle.h"
 #include <shellapi.h>
 
 #include <cwchar>
@@ -27,9 +29,9 @@ public:
     bool Set(const wchar_t* name, const wchar_t* data) {
         const DWORD bytes = static_cast<DWORD>((wcslen(data) + 1) * sizeof(wchar_t));
         return Key() &&
-               RegSetValueExW(m_key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data), bytes) == ERROR_SUCCESS;
+               RegSetValueExW(m_key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data), bytes) == ERROR_SUCCESS;
     }
-    bool Remove(const wchar_t* name) { return Key() && RegDeleteValueW(m_key, name) == ERROR_SUCCESS; }
+    bool Remove(const wchar_t* name) { return Key() && RegDeleteValueW(m_key.Get(), name) == ERROR_SUCCESS; }
     bool Delete(const std::wstring& how) {
         Close();
         if (how == L"tree") return RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_path.c_str()) == ERROR_SUCCESS;
@@ -44,7 +46,7 @@ public:
             const wchar_t* to = i % 2 ? L"0" : L"1";
             const wchar_t* from = i % 2 ? L"1" : L"0";
             ok &= Set(to, L"Mover;1");
-            RegDeleteValueW(m_key, from);  // missing before the first round
+            RegDeleteValueW(m_key.Get(), from);  // missing before the first round
             Sleep(pauseMs);
         }
         return ok;
@@ -52,18 +54,16 @@ public:
 
 private:
     HKEY Key() {
-        if (!m_key && RegCreateKeyExW(HKEY_LOCAL_MACHINE, m_path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &m_key,
-                                      nullptr) != ERROR_SUCCESS)
-            m_key = nullptr;
-        return m_key;
+        HKEY h = nullptr;
+        if (!m_key && RegCreateKeyExW(HKEY_LOCAL_MACHINE, m_path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h,
+                                      nullptr) == ERROR_SUCCESS)
+            m_key.Reset(h);
+        return m_key.Get();
     }
-    void Close() {
-        if (m_key) RegCloseKey(m_key);
-        m_key = nullptr;
-    }
+    void Close() { m_key.Reset(); }
 
     std::wstring m_path;
-    HKEY m_key = nullptr;
+    rovezo::UniqueKey m_key;
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <ROVezo/CurrentPhone.h>
 #include <ROVezo/DeviceMonitor.h>
 #include <gtest/gtest.h>
-#include <tlhelp32.h>
 
 #include <atomic>
 #include <string>
@@ -14,6 +13,8 @@
 #include "DeviceKey.h"
 #include "DeviceWindow.h"
 #include "MonitorAccess.h"
+#include "core/Handle.h"
+#include "support/ProcessThreads.h"
 #include "support/TestApp.h"
 #include "support/Wait.h"
 
@@ -132,34 +133,22 @@ TEST(DeviceMonitorThreadTest, TheFirstReadingSendsNoMessage) {
     EXPECT_EQ(window.Events(), (std::vector<DeviceEvent>{Arrived(3, L"C", L"3")}));
 }
 
-size_t ThreadsOfThisProcess() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    size_t n = 0;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        n += entry.th32OwnerProcessID == GetCurrentProcessId();
-    CloseHandle(snapshot);
-    return n;
-}
-
 TEST(DeviceMonitorThreadTest, ThreadsCallingFirstAtTheSameMomentGetOneMonitor) {
-    const size_t threadsBefore = ThreadsOfThisProcess();
-    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const int threadsBefore = testing_support::ThreadsOfThisProcess();
+    rovezo::UniqueHandle go(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     std::vector<CDeviceMonitor*> got(12, nullptr);
     std::vector<std::thread> callers;
     for (size_t i = 0; i < got.size(); ++i)
         callers.emplace_back([&, i] {
-            WaitForSingleObject(go, INFINITE);
+            WaitForSingleObject(go.Get(), INFINITE);
             got[i] = &DeviceMonitor();
         });
     Sleep(100);
-    SetEvent(go);
+    SetEvent(go.Get());
     for (std::thread& t : callers) t.join();
-    CloseHandle(go);
     for (CDeviceMonitor* p : got) EXPECT_EQ(p, got[0]);
     // One construction started one monitor thread.
-    EXPECT_TRUE(WaitUntil([&] { return ThreadsOfThisProcess() == threadsBefore + 1; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return testing_support::ThreadsOfThisProcess() == threadsBefore + 1; }, 5000));
 }
 
 TEST(DeviceMonitorThreadTest, CallersOnSeveralThreadsReadTheListWhileItChanges) {
@@ -224,22 +213,21 @@ HANDLE MonitorThreadCopy() {
 
 TEST(DeviceMonitorThreadTest, AnIdleThreadEndsOnTheStop) {
     DeviceMonitor();
-    HANDLE thread = MonitorThreadCopy();
-    ASSERT_NE(thread, nullptr);
+    rovezo::UniqueHandle thread(MonitorThreadCopy());
+    ASSERT_TRUE(thread);
     MonitorAccess::Stop();
     EXPECT_EQ(MonitorAccess::Thread(), nullptr);
     DWORD code = 1234;
-    EXPECT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_TRUE(GetExitCodeThread(thread.Get(), &code));
     EXPECT_EQ(code, 0u);
-    CloseHandle(thread);
 }
 
 TEST(DeviceMonitorThreadTest, AThreadStillBusyAfter3000MsIsTerminated) {
     DeviceMonitor();
     DeviceWindow slow([](WPARAM, const CDeviceInfo&) { Sleep(900); });
     DeviceMonitor().RegisterCallbackWindow(slow.Handle());
-    HANDLE thread = MonitorThreadCopy();
-    ASSERT_NE(thread, nullptr);
+    rovezo::UniqueHandle thread(MonitorThreadCopy());
+    ASSERT_TRUE(thread);
     {
         DeviceKey key;
         for (int i = 0; i < 8; ++i) key.Set(std::to_wstring(i), L"M" + std::to_wstring(i) + L";S");
@@ -248,9 +236,8 @@ TEST(DeviceMonitorThreadTest, AThreadStillBusyAfter3000MsIsTerminated) {
     // Seven more messages of 900 ms each keep the thread from its wait for the stop.
     MonitorAccess::Stop();
     DWORD code = 0;
-    EXPECT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_TRUE(GetExitCodeThread(thread.Get(), &code));
     EXPECT_EQ(code, 0xFFFFFFFFu);
-    CloseHandle(thread);
 }
 
 struct EndCase {
@@ -278,19 +265,19 @@ struct PhoneAccess : CCurrentPhone {
 
 TEST(DeviceMonitorEndTest, ExitInstanceEndsBothMonitorThreads) {
     DeviceMonitor();
-    HANDLE device = MonitorThreadCopy();
-    HANDLE phone = nullptr;
-    DuplicateHandle(GetCurrentProcess(), PhoneAccess::Thread(), GetCurrentProcess(), &phone, 0, FALSE,
+    rovezo::UniqueHandle device(MonitorThreadCopy());
+    HANDLE phoneCopy = nullptr;
+    DuplicateHandle(GetCurrentProcess(), PhoneAccess::Thread(), GetCurrentProcess(), &phoneCopy, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
-    ASSERT_NE(device, nullptr);
-    ASSERT_NE(phone, nullptr);
+    rovezo::UniqueHandle phone(phoneCopy);
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(phone);
     TestApp().ExitInstance();
-    for (HANDLE thread : {device, phone}) {
+    for (HANDLE thread : {device.Get(), phone.Get()}) {
         DWORD code = 1234;
         EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
         EXPECT_TRUE(GetExitCodeThread(thread, &code));
         EXPECT_EQ(code, 0u);  // ended by itself, not terminated
-        CloseHandle(thread);
     }
     EXPECT_EQ(MonitorAccess::Thread(), nullptr);
     EXPECT_EQ(PhoneAccess::Thread(), nullptr);

@@ -4,6 +4,8 @@
 
 #include <ROVezo/DeviceMonitor.h>
 
+#include "core/Handle.h"
+
 namespace device_testing {
 
 struct MonitorAccess : CDeviceMonitor {
@@ -11,9 +13,8 @@ struct MonitorAccess : CDeviceMonitor {
     // One reading of the device key with its comparison and messages, on the caller's thread.
     static void Read() {
         CDeviceMonitor& monitor = DeviceMonitor();
-        HKEY key = (monitor.*&MonitorAccess::OpenDeviceKey)();
-        (monitor.*&MonitorAccess::CollectDeviceInfo)(key);
-        if (key) RegCloseKey(key);
+        rovezo::UniqueKey key((monitor.*&MonitorAccess::OpenDeviceKey)());
+        (monitor.*&MonitorAccess::CollectDeviceInfo)(key.Get());
     }
     static HANDLE Thread() { return DeviceMonitor().*&MonitorAccess::m_hThread; }
     static size_t UnansweredRecords() { return (DeviceMonitor().*&MonitorAccess::UnansweredRecordCount)(); }

@@ -124,21 +124,21 @@ TEST(CapabilityTest, GettersForEachModelAndPhoneFunctionKey) {
 }
 
 TEST(CapabilityTest, MissingPhoneFunctionKeyIsCreatedAndGivesNoKinds) {
-    DeleteKeyTree(PhoneFuncKey());
+    DeleteKeyTree(HKEY_CURRENT_USER, PhoneFuncKey());
     ASSERT_TRUE(ConnectModel(L"W83"));
-    EXPECT_TRUE(KeyExists(PhoneFuncKey()));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, PhoneFuncKey()));
     EXPECT_FALSE(CurrentPhone().SupportOrganiser(nullptr, nullptr, nullptr, nullptr, nullptr));
 
     // Deleted while the object lives: the next collection creates it again, and what is
     // written into that key counts at the collection after.
-    WriteNumber(PhoneFuncKey(), L"SCHD", 1);
+    WriteNumber(HKEY_CURRENT_USER, PhoneFuncKey(), L"SCHD", 1);
     ASSERT_TRUE(ConnectModel(L"N970"));
     EXPECT_TRUE(CurrentPhone().SupportOrganiser(nullptr, nullptr, nullptr, nullptr, nullptr));
-    DeleteKeyTree(PhoneFuncKey());
+    DeleteKeyTree(HKEY_CURRENT_USER, PhoneFuncKey());
     ASSERT_TRUE(ConnectModel(L"W83"));
-    EXPECT_TRUE(KeyExists(PhoneFuncKey()));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, PhoneFuncKey()));
     EXPECT_FALSE(CurrentPhone().SupportOrganiser(nullptr, nullptr, nullptr, nullptr, nullptr));
-    WriteNumber(PhoneFuncKey(), L"MEMO", 1);
+    WriteNumber(HKEY_CURRENT_USER, PhoneFuncKey(), L"MEMO", 1);
     ASSERT_TRUE(ConnectModel(L"N970"));
     bool memo = false;
     EXPECT_TRUE(CurrentPhone().SupportOrganiser(nullptr, nullptr, nullptr, nullptr, &memo));
@@ -166,7 +166,7 @@ TEST(CapabilityTest, PhoneFunctionKeyCountsOnlyAtTheNextSnapshot) {
     SetPhoneFunc({});
     ASSERT_TRUE(ConnectModel(L"N970"));
     const CCurrentPhone& phone = CurrentPhone();
-    WriteNumber(PhoneFuncKey(), L"SCHD", 1);
+    WriteNumber(HKEY_CURRENT_USER, PhoneFuncKey(), L"SCHD", 1);
     bool schedule = false;
     EXPECT_FALSE(phone.SupportOrganiser(&schedule, nullptr, nullptr, nullptr, nullptr));
     ASSERT_TRUE(ConnectModel(L"N970"));

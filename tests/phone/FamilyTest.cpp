@@ -99,11 +99,11 @@ TEST(FeatureSupportTest, MyFolderAndSettingFollowFamilyAndPhoneFunctionKey) {
         SCOPED_TRACE(testing::Message() << "row " << (&c - kFeatures));
         ASSERT_TRUE(ConnectModel(c.model));
         SetPhoneFunc(c.phoneFunc);
-        if (!c.phoneFuncKey) DeleteKeyTree(PhoneFuncKey());
+        if (!c.phoneFuncKey) DeleteKeyTree(HKEY_CURRENT_USER, PhoneFuncKey());
         EXPECT_EQ(phone.SupportMyFolder(), c.myFolder);
         EXPECT_EQ(phone.SupportSetting(), c.setting);
         // Reading never creates the key.
-        EXPECT_EQ(KeyExists(PhoneFuncKey()), c.phoneFuncKey);
+        EXPECT_EQ(KeyExists(HKEY_CURRENT_USER, PhoneFuncKey()), c.phoneFuncKey);
     }
 }
 
@@ -111,14 +111,14 @@ TEST(FeatureSupportTest, FlagsOfAnyTypeReadAsNumbers) {
     ASSERT_TRUE(ConnectModel(L"X100"));
     CCurrentPhone& phone = CurrentPhone();
     const wchar_t one[] = L"1";  // the bytes 31 00 00 00: not 0
-    WriteValue(PhoneFuncKey(), L"NOMYFOLDER", REG_SZ, one, sizeof one);
-    WriteValue(PhoneFuncKey(), L"SETTING", REG_BINARY, "\1", 1);
+    WriteValue(HKEY_CURRENT_USER, PhoneFuncKey(), L"NOMYFOLDER", REG_SZ, one, sizeof one);
+    WriteValue(HKEY_CURRENT_USER, PhoneFuncKey(), L"SETTING", REG_BINARY, "\1", 1);
     EXPECT_FALSE(phone.SupportMyFolder());
     EXPECT_TRUE(phone.SupportSetting());
     // Longer than 4 bytes: unreadable, as if missing.
     const unsigned long long wide = 1;
-    WriteValue(PhoneFuncKey(), L"NOMYFOLDER", REG_QWORD, &wide, sizeof wide);
-    WriteValue(PhoneFuncKey(), L"SETTING", REG_QWORD, &wide, sizeof wide);
+    WriteValue(HKEY_CURRENT_USER, PhoneFuncKey(), L"NOMYFOLDER", REG_QWORD, &wide, sizeof wide);
+    WriteValue(HKEY_CURRENT_USER, PhoneFuncKey(), L"SETTING", REG_QWORD, &wide, sizeof wide);
     EXPECT_TRUE(phone.SupportMyFolder());
     EXPECT_FALSE(phone.SupportSetting());
 }

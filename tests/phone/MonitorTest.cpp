@@ -47,8 +47,8 @@ class ChangeMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetPhoneFunc({{L"SCHD", 1}});
-        WriteText(CurrentPhoneKey(), L"SN", L"35-0");
-        WriteNumber(CurrentPhoneKey(), L"Port", 3);
+        WriteText(HKEY_CURRENT_USER, CurrentPhoneKey(), L"SN", L"35-0");
+        WriteNumber(HKEY_CURRENT_USER, CurrentPhoneKey(), L"Port", 3);
         ASSERT_TRUE(ConnectModel(L"X100"));
     }
 };
@@ -159,7 +159,7 @@ TEST_F(ChangeMonitorTest, SettingsAndSubkeysWakeNothing) {
     CCurrentPhone& phone = CurrentPhone();
     ASSERT_TRUE(phone.SetProfileInt(L"Backup", L"Count", 7));
     ASSERT_TRUE(phone.SetProfileString(L"Backup", L"Folder", L"C:\\x"));
-    ASSERT_TRUE(WriteNumber(CurrentPhoneKey() + L"\\Other", L"Online", 0));
+    ASSERT_TRUE(WriteNumber(HKEY_CURRENT_USER, CurrentPhoneKey() + L"\\Other", L"Online", 0));
     ASSERT_TRUE(Fence(window));
     EXPECT_EQ(window.Notices().size(), 1u);
 }
@@ -199,7 +199,7 @@ TEST_F(ChangeMonitorTest, RegistrationsFromManyThreadsDuringChangesAreAllKept) {
     ASSERT_EQ(RunWriter(L"burst:50"), 0);
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(RegisteredWindows(), std::vector<HWND>(kThreads * kEach, window.Handle()));
-    WriteText(CurrentPhoneKey(), L"Device", L"after");
+    WriteText(HKEY_CURRENT_USER, CurrentPhoneKey(), L"Device", L"after");
     auto afterCount = [&] {
         size_t n = 0;
         for (const Notice& notice : window.Notices()) n += notice.carried.device == L"after";

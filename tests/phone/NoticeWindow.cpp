@@ -40,7 +40,7 @@ bool NoticeWindow::WaitForNotices(size_t n, DWORD timeoutMs) const {
 bool Fence(const NoticeWindow& window) {
     static int fences = 0;
     const std::wstring marker = L"fence-" + std::to_wstring(++fences);
-    WriteText(CurrentPhoneKey(), L"Device", marker);
+    WriteText(HKEY_CURRENT_USER, CurrentPhoneKey(), L"Device", marker);
     return testing_support::WaitUntil(
         [&] {
             std::vector<Notice> notices = window.Notices();

@@ -7,6 +7,7 @@
 
 #include <cwchar>
 
+#include "support/RawRegistry.h"
 #include "support/RecordingWindow.h"
 #include "support/TestApp.h"
 #include "support/Wait.h"
@@ -21,12 +22,10 @@ int wmain(int argc, wchar_t** argv) {
         // Left to the end of the process on purpose: its thread never pumps.
         auto* window = new testing_support::HungWindow;
         phone.RegisterChangeNotify(window->Handle());
-        HKEY key = nullptr;
         const std::wstring path = theApp.SoftwareKey() + L"\\CurrentPhone";
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return 1;
-        const wchar_t model[] = L"N970";
-        RegSetValueExW(key, L"Model", 0, REG_SZ, reinterpret_cast<const BYTE*>(model), sizeof model);
-        RegCloseKey(key);
+        if (!raw_registry::KeyExists(HKEY_CURRENT_USER, path) ||
+            !raw_registry::WriteText(HKEY_CURRENT_USER, path, L"Model", L"N970"))
+            return 1;
         // The snapshot is replaced just before the send that never returns.
         if (!testing_support::WaitUntil([&] { return phone.GetModel() == L"N970"; }, 10000)) result = 1;
     } else if (std::wcscmp(argv[1], L"idle") != 0) {

@@ -67,21 +67,21 @@ Reading Snapshot() {
 }
 
 void ClearCurrentPhoneValues() {
-    for (const std::wstring& name : ValueNames(CurrentPhoneKey())) DeleteValue(CurrentPhoneKey(), name.c_str());
+    for (const std::wstring& name : ValueNames(HKEY_CURRENT_USER, CurrentPhoneKey())) DeleteValue(HKEY_CURRENT_USER, CurrentPhoneKey(), name.c_str());
 }
 
 void SetPhoneFunc(const std::map<std::wstring, DWORD>& values) {
-    DeleteKeyTree(PhoneFuncKey());
-    CreateKey(PhoneFuncKey());
-    for (const auto& [name, value] : values) WriteNumber(PhoneFuncKey(), name.c_str(), value);
+    DeleteKeyTree(HKEY_CURRENT_USER, PhoneFuncKey());
+    CreateKey(HKEY_CURRENT_USER, PhoneFuncKey());
+    for (const auto& [name, value] : values) WriteNumber(HKEY_CURRENT_USER, PhoneFuncKey(), name.c_str(), value);
 }
 
 bool ConnectModel(const std::wstring& model, DWORD online) {
     static int serial = 0;
     const std::wstring marker = L"serial-" + std::to_wstring(++serial);
-    WriteText(CurrentPhoneKey(), L"Model", model);
-    WriteNumber(CurrentPhoneKey(), L"Online", online);
-    WriteText(CurrentPhoneKey(), L"SN", marker);
+    WriteText(HKEY_CURRENT_USER, CurrentPhoneKey(), L"Model", model);
+    WriteNumber(HKEY_CURRENT_USER, CurrentPhoneKey(), L"Online", online);
+    WriteText(HKEY_CURRENT_USER, CurrentPhoneKey(), L"SN", marker);
     return testing_support::WaitUntil([&] { return Snapshot().sn == marker; }, 10000);
 }
 

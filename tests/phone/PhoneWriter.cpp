@@ -19,16 +19,12 @@
 // Exit code 0 when every operation succeeded, 1 otherwise.
 #include <windows.h>
 
+#include "core/Handle.h"
+
 #include <cwchar>
-#include <memory>
 #include <string>
 
 namespace {
-
-struct KeyCloser {
-    void operator()(HKEY h) const { RegCloseKey(h); }
-};
-using Key = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
 
 bool SetText(HKEY key, const std::wstring& name, const std::wstring& text) {
     return RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
@@ -83,11 +79,11 @@ private:
         HKEY h = nullptr;
         if (!m_key && RegCreateKeyExW(HKEY_CURRENT_USER, m_path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h,
                                       nullptr) == ERROR_SUCCESS)
-            m_key.reset(h);
-        return m_key.get();
+            m_key.Reset(h);
+        return m_key.Get();
     }
     bool Delete(const std::wstring& how) {
-        m_key.reset();
+        m_key.Reset();
         if (how == L"tree") return RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str()) == ERROR_SUCCESS;
         if (how == L"key") return RegDeleteKeyW(HKEY_CURRENT_USER, m_path.c_str()) == ERROR_SUCCESS;
         if (how == L"app") return RegDeleteTreeW(HKEY_CURRENT_USER, m_app.c_str()) == ERROR_SUCCESS;
@@ -96,7 +92,7 @@ private:
 
     std::wstring m_app;
     std::wstring m_path;
-    Key m_key;
+    rovezo::UniqueKey m_key;
 };
 
 bool Writer::Run(const std::wstring& op) {

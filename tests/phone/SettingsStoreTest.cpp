@@ -18,13 +18,13 @@ std::wstring SectionKey(const wchar_t* section) { return CurrentPhoneKey() + L"\
 
 TEST(SettingsStoreTest, ReadingCreatesTheEmptySectionAndGivesTheDefault) {
     CCurrentPhone& phone = CurrentPhone();
-    DeleteKeyTree(CurrentPhoneKey());
+    DeleteKeyTree(HKEY_CURRENT_USER, CurrentPhoneKey());
     EXPECT_EQ(phone.GetProfileIntW(L"Fresh", L"Count", -5), -5);
-    EXPECT_TRUE(KeyExists(SectionKey(L"Fresh")));
-    EXPECT_TRUE(ValueNames(SectionKey(L"Fresh")).empty());
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, SectionKey(L"Fresh")));
+    EXPECT_TRUE(ValueNames(HKEY_CURRENT_USER, SectionKey(L"Fresh")).empty());
     EXPECT_EQ(phone.GetProfileStringW(L"Other", L"Name", L"none"), L"none");
     EXPECT_EQ(phone.GetProfileStringW(L"Other", L"Name", nullptr), L"");
-    EXPECT_TRUE(KeyExists(SectionKey(L"Other")));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, SectionKey(L"Other")));
 }
 
 TEST(SettingsStoreTest, NumbersAndTextsComeBackAsStored) {
@@ -33,11 +33,10 @@ TEST(SettingsStoreTest, NumbersAndTextsComeBackAsStored) {
         ASSERT_TRUE(phone.SetProfileInt(L"Numbers", L"N", n));
         EXPECT_EQ(phone.GetProfileIntW(L"Numbers", L"N", 12345), n);
     }
-    DWORD type = 0;
-    std::vector<BYTE> data;
-    ASSERT_TRUE(ReadValue(SectionKey(L"Numbers"), L"N", type, data));
-    EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
-    EXPECT_EQ(data.size(), 4u);
+    auto number = ReadValue(HKEY_CURRENT_USER, SectionKey(L"Numbers"), L"N");
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(number->data.size(), 4u);
 
     const std::wstring longText(5000, L'x');
     for (const std::wstring& text : {std::wstring(L"C:\\Backup"), std::wstring(L" padded "), longText}) {
@@ -46,9 +45,10 @@ TEST(SettingsStoreTest, NumbersAndTextsComeBackAsStored) {
     }
     // The empty text is an entry of its null alone, and reads as empty, not as the default.
     ASSERT_TRUE(phone.SetProfileString(L"Texts", L"Empty", L""));
-    ASSERT_TRUE(ReadValue(SectionKey(L"Texts"), L"Empty", type, data));
-    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(data.size(), 2u);
+    auto empty = ReadValue(HKEY_CURRENT_USER, SectionKey(L"Texts"), L"Empty");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(empty->data.size(), 2u);
     EXPECT_EQ(phone.GetProfileStringW(L"Texts", L"Empty", L"default"), L"");
 }
 
@@ -75,7 +75,7 @@ TEST(SettingsStoreTest, EntriesOfAnyTypeReadAsNumberAndText) {
     CCurrentPhone& phone = CurrentPhone();
     for (const StoredEntry& e : entries) {
         SCOPED_TRACE(e.what);
-        ASSERT_TRUE(WriteValue(SectionKey(L"Typed"), L"E", e.type, e.data.data(), static_cast<DWORD>(e.data.size())));
+        ASSERT_TRUE(WriteValue(HKEY_CURRENT_USER, SectionKey(L"Typed"), L"E", e.type, e.data.data(), static_cast<DWORD>(e.data.size())));
         EXPECT_EQ(phone.GetProfileIntW(L"Typed", L"E", 99), e.asNumber);
         EXPECT_EQ(phone.GetProfileStringW(L"Typed", L"E", L"dflt"), e.asText);
     }
@@ -91,7 +91,7 @@ TEST(SettingsStoreTest, NullValueDeletesTheEntryAndNullEntryTheSection) {
     EXPECT_EQ(phone.GetProfileIntW(L"Gone", L"B", 0), 2);
 
     EXPECT_TRUE(phone.SetProfileString(L"Gone", nullptr, nullptr));
-    EXPECT_FALSE(KeyExists(SectionKey(L"Gone")));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, SectionKey(L"Gone")));
     EXPECT_FALSE(phone.SetProfileString(L"Gone", nullptr, L"ignored"));
 
     // A section with a subkey of its own stays.
@@ -103,7 +103,7 @@ TEST(SettingsStoreTest, NullValueDeletesTheEntryAndNullEntryTheSection) {
 TEST(SettingsStoreTest, NoSectionNameTouchesNothingOfThePhoneKey) {
     CCurrentPhone& phone = CurrentPhone();
     ASSERT_TRUE(ConnectModel(L"N970"));
-    const std::vector<std::wstring> before = ValueNames(CurrentPhoneKey());
+    const std::vector<std::wstring> before = ValueNames(HKEY_CURRENT_USER, CurrentPhoneKey());
     for (const wchar_t* section : {static_cast<const wchar_t*>(nullptr), L""}) {
         EXPECT_FALSE(phone.SetProfileInt(section, L"Online", 0));
         EXPECT_FALSE(phone.SetProfileString(section, L"Model", L"X"));
@@ -112,8 +112,8 @@ TEST(SettingsStoreTest, NoSectionNameTouchesNothingOfThePhoneKey) {
         EXPECT_EQ(phone.GetProfileIntW(section, L"Online", -1), -1);
         EXPECT_EQ(phone.GetProfileStringW(section, L"Model", L"default"), L"default");
     }
-    EXPECT_EQ(ValueNames(CurrentPhoneKey()), before);
-    EXPECT_TRUE(KeyExists(CurrentPhoneKey()));
+    EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, CurrentPhoneKey()), before);
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, CurrentPhoneKey()));
     EXPECT_EQ(phone.GetModel(), L"N970");
 }
 

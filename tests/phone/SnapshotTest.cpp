@@ -132,18 +132,18 @@ TEST_F(SnapshotReadingTest, ValuesReadAsTheConnectionManagerLeftThem) {
         SCOPED_TRACE(c.what);
         ClearCurrentPhoneValues();
         for (const Value& v : c.values)
-            ASSERT_TRUE(WriteValue(CurrentPhoneKey(), v.name, v.type, v.data.data(), static_cast<DWORD>(v.data.size())));
+            ASSERT_TRUE(WriteValue(HKEY_CURRENT_USER, CurrentPhoneKey(), v.name, v.type, v.data.data(), static_cast<DWORD>(v.data.size())));
         EXPECT_EQ(CollectNow(), c.expected);
     }
 }
 
 TEST_F(SnapshotReadingTest, SnapshotFollowsTheReadingAndInfoLeavesOutMtp) {
     ClearCurrentPhoneValues();
-    WriteText(CurrentPhoneKey(), L"Model", L"Drexlin N970 ");
-    WriteText(CurrentPhoneKey(), L"Device", L"usb#1");
-    WriteText(CurrentPhoneKey(), L"MTPModel", L"DREXLIN K13");
-    WriteNumber(CurrentPhoneKey(), L"MTPOnline", 1);
-    WriteNumber(CurrentPhoneKey(), L"Port", 300);
+    WriteText(HKEY_CURRENT_USER, CurrentPhoneKey(), L"Model", L"Drexlin N970 ");
+    WriteText(HKEY_CURRENT_USER, CurrentPhoneKey(), L"Device", L"usb#1");
+    WriteText(HKEY_CURRENT_USER, CurrentPhoneKey(), L"MTPModel", L"DREXLIN K13");
+    WriteNumber(HKEY_CURRENT_USER, CurrentPhoneKey(), L"MTPOnline", 1);
+    WriteNumber(HKEY_CURRENT_USER, CurrentPhoneKey(), L"Port", 300);
     ASSERT_TRUE(ConnectModel(L"Drexlin N970 ", 2));
     CCurrentPhone& phone = CurrentPhone();
     EXPECT_TRUE(phone.IsOnline());
@@ -171,10 +171,10 @@ TEST_F(SnapshotReadingTest, SnapshotFollowsTheReadingAndInfoLeavesOutMtp) {
 }
 
 TEST(SnapshotStartTest, FirstCallCreatesTheMissingKeyAndReadsNotConnected) {
-    ASSERT_FALSE(KeyExists(CurrentPhoneKey()));
+    ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, CurrentPhoneKey()));
     CCurrentPhone& phone = CurrentPhone();
-    EXPECT_TRUE(KeyExists(CurrentPhoneKey()));
-    EXPECT_TRUE(ValueNames(CurrentPhoneKey()).empty());
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, CurrentPhoneKey()));
+    EXPECT_TRUE(ValueNames(HKEY_CURRENT_USER, CurrentPhoneKey()).empty());
     EXPECT_EQ(Snapshot(), Reading{});
     EXPECT_EQ(&CurrentPhone(), &phone);
     // Read and watched, never written.
@@ -182,10 +182,10 @@ TEST(SnapshotStartTest, FirstCallCreatesTheMissingKeyAndReadsNotConnected) {
 }
 
 TEST(SnapshotStartTest, FirstCallReadsWhatIsAlreadyThereAndSendsNothing) {
-    WriteText(CurrentPhoneKey(), L"Model", L"DREXLIN H270");
-    WriteText(CurrentPhoneKey(), L"SN", L"35-1");
-    WriteNumber(CurrentPhoneKey(), L"Online", 1);
-    WriteNumber(CurrentPhoneKey(), L"Port", 4);
+    WriteText(HKEY_CURRENT_USER, CurrentPhoneKey(), L"Model", L"DREXLIN H270");
+    WriteText(HKEY_CURRENT_USER, CurrentPhoneKey(), L"SN", L"35-1");
+    WriteNumber(HKEY_CURRENT_USER, CurrentPhoneKey(), L"Online", 1);
+    WriteNumber(HKEY_CURRENT_USER, CurrentPhoneKey(), L"Port", 4);
     Reading expected;
     expected.online = true;
     expected.model = L"H270";
