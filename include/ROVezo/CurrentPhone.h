@@ -175,5 +175,9 @@ private:
     std::unique_ptr<Monitor> m_pMonitor;
 };
 
-// The one object of the process, constructed by the first call.
+// The one object of the process, constructed by the first call, which binds it to
+// "Software\<registry key>\CurrentPhone" for the rest of the process. Call it only after
+// the application object set its registry key (SetRegistryKey in InitInstance): a first
+// call before that writes a debug trace (OutputDebugString, "ROVezo: CurrentPhone() was
+// called before ...") and the object then reads and watches "Software\CurrentPhone".
 ROVEZO_API CCurrentPhone& CurrentPhone();

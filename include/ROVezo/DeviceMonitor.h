@@ -114,5 +114,8 @@ private:
 };
 
 // The one device monitor, constructed on the first call, even when several threads
-// make it at the same moment.
+// make it at the same moment. The first call binds it to the machine-wide
+// "Software\<registry key>\ConMgr\Device" for the rest of the process; made before the
+// application object set its registry key, it writes a debug trace (OutputDebugString,
+// "ROVezo: DeviceMonitor() was called before ...") and watches "Software\ConMgr\Device".
 ROVEZO_API CDeviceMonitor& DeviceMonitor();
