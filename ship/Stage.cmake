@@ -1,7 +1,7 @@
-# Run by the installer's build step: installs the build into an empty staging folder and
+# Installs the build into an empty staging folder, the contents of the SDK archive, and
 # writes, from what its bin folder holds, the installer's file list (SuiteFiles.nsh), the
 # uninstaller's (SuiteUninstall.nsh) and the installed size (SuiteSize.nsh).
-#   cmake -DBUILD_DIR=<build> -DSTAGE=<folder> -DLISTS=<folder> -P StageSuite.cmake
+#   cmake -DBUILD_DIR=<build> -DSTAGE=<folder> -DLISTS=<folder> -DSTRIP=<strip> -P Stage.cmake
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE} --strip
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -10,6 +10,14 @@ if(NOT result EQUAL 0)
 endif()
 
 set(bin ${STAGE}/bin)
+# The compiler's runtime DLLs are installed as files, which --strip leaves as they are.
+file(GLOB runtime_dlls ${bin}/lib*.dll)
+foreach(dll IN LISTS runtime_dlls)
+  execute_process(COMMAND ${STRIP} --strip-debug ${dll} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${STRIP} failed on ${dll}")
+  endif()
+endforeach()
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${bin} ${bin}/*)
 file(GLOB_RECURSE folders LIST_DIRECTORIES true RELATIVE ${bin} ${bin}/*)
 list(REMOVE_ITEM folders ${files})
