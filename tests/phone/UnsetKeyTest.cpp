@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/DebugOutput.h"
+#include "support/RawRegistry.h"
 #include "support/TestApp.h"
 #include "support/Wait.h"
 
@@ -23,25 +24,25 @@ TEST(UnsetRegistryKeyTest, FirstCallsBeforeTheKeyTraceTheMistakeAndBindWithoutTh
     app.SetRegistryKey(key.c_str());
 
     EXPECT_NE(phoneTrace.find("CurrentPhone() was called before the application set its registry key"),
-              std::string::npos) << phoneTrace;
+              std::string::npos)
+        << phoneTrace;
     EXPECT_NE(phoneTrace.find("\"Software\\CurrentPhone\""), std::string::npos) << phoneTrace;
     EXPECT_NE(deviceTrace.find("DeviceMonitor() was called before the application set its registry key"),
-              std::string::npos) << deviceTrace;
+              std::string::npos)
+        << deviceTrace;
     EXPECT_NE(deviceTrace.find("\"Software\\ConMgr\\Device\""), std::string::npos) << deviceTrace;
     // Setting the key later changes nothing and traces nothing.
-    EXPECT_EQ(monitor.TraceOf([] { CurrentPhone(); DeviceMonitor(); }), "");
+    EXPECT_EQ(monitor.TraceOf([] {
+        CurrentPhone();
+        DeviceMonitor();
+    }),
+              "");
 
-    HKEY phoneKey = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\CurrentPhone", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                              &phoneKey, nullptr),
-              ERROR_SUCCESS);
-    const wchar_t model[] = L"N970";
-    RegSetValueExW(phoneKey, L"Model", 0, REG_SZ, reinterpret_cast<const BYTE*>(model), sizeof model);
-    RegCloseKey(phoneKey);
+    ASSERT_TRUE(raw_registry::WriteText(HKEY_CURRENT_USER, L"Software\\CurrentPhone", L"Model", L"N970"));
     EXPECT_TRUE(testing_support::WaitUntil([] { return CurrentPhone().GetModel() == L"N970"; }, 10000))
         << "the current phone reads " << testing::PrintToString(std::wstring(CurrentPhone().GetModel()));
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\CurrentPhone");
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\ConMgr");
+    raw_registry::DeleteKeyTree(HKEY_CURRENT_USER, L"Software\\CurrentPhone");
+    raw_registry::DeleteKeyTree(HKEY_LOCAL_MACHINE, L"Software\\ConMgr");
 }
 
 }  // namespace

@@ -34,13 +34,13 @@ reg_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name
 
 clsid=$(sed -n 's|^// \({[0-9A-Fa-f-]*}\)$|\1|p' "$ids")
 progids=$(sed -n 's|.*ProgId = L"\([^"]*\)";|\1|p' "$ids")
-[ -n "$clsid" ] && [ -n "$progids" ] || fail "no class id or ProgIDs in $ids"
+if [ -z "$clsid" ] || [ -z "$progids" ]; then fail "no class id or ProgIDs in $ids"; fi
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ROVezo Suite'
 suite_key='HKCU\Software\ROVezo Demo'
 start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ROVezo"
 
 expect_installed() {  # <windows folder> <unix folder> <version>
-  [ -f "$2/Demo.exe" ] && [ -f "$2/Util/PBLoadObex.exe" ] && [ -f "$2/Util/ROVezo.dll" ] || fail "files missing in $2"
+  for f in Demo.exe Util/PBLoadObex.exe Util/ROVezo.dll; do [ -f "$2/$f" ] || fail "$f missing in $2"; done
   [ -d "$2/Data" ] || fail "no data folder in $2"
   [ -f "$start_menu/ROVezo Demo.lnk" ] || fail "no Start menu entry"
   reg_has "HKCR\\CLSID\\$clsid\\InprocServer32" || fail "provider $clsid not registered"
