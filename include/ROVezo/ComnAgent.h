@@ -17,6 +17,8 @@
 
 class CAgentPrograms;
 
+// One data kind's launcher; operations run on the caller's thread and block until the
+// agent ends.
 class ROVEZO_API CComnAgent {
 public:
     // The programs of the data kind for the family of the phone connected now; a later

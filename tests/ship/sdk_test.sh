@@ -15,7 +15,8 @@ cd "$scratch/sdk"
 unzip -q "$archive"
 for f in include/ROVezo/ROVezo.h include/afx/afxwin.h include/VIRev.h lib/ROVezo.lib bin/ROVezo.dll \
          lib/cmake/ROVezo/ROVezoConfig.cmake lib/cmake/ROVezo/ROVezoConfigVersion.cmake \
-         lib/cmake/ROVezo/mingw-i686-toolchain.cmake samples/SampleApp/CMakeLists.txt GettingStarted.md; do
+         lib/cmake/ROVezo/mingw-i686-toolchain.cmake samples/SampleApp/CMakeLists.txt GettingStarted.md \
+         doc/reference/index.html doc/reference/rules_page.html; do
   [ -f "$f" ] || fail "$f is not in the archive"
 done
 version=$(basename "$archive" | sed 's/^ROVezo-SDK-\(.*\)-win32.zip$/\1/')
