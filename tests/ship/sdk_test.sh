@@ -16,7 +16,7 @@ unzip -q "$archive"
 for f in include/ROVezo/ROVezo.h include/afx/afxwin.h include/VIRev.h lib/ROVezo.lib bin/ROVezo.dll \
          lib/cmake/ROVezo/ROVezoConfig.cmake lib/cmake/ROVezo/ROVezoConfigVersion.cmake \
          lib/cmake/ROVezo/mingw-i686-toolchain.cmake samples/SampleApp/CMakeLists.txt GettingStarted.md \
-         doc/reference/index.html doc/reference/rules_page.html; do
+         samples/PhoneApp/CMakeLists.txt doc/reference/index.html doc/reference/rules_page.html; do
   [ -f "$f" ] || fail "$f is not in the archive"
 done
 version=$(basename "$archive" | sed 's/^ROVezo-SDK-\(.*\)-win32.zip$/\1/')
@@ -31,6 +31,11 @@ env -i HOME="$HOME" PATH=/usr/local/bin:/usr/bin:/bin WINEPREFIX="$WINEPREFIX" W
 if grep -rqF -e "$source_tree/" -e "$build_tree/" build/CMakeCache.txt; then
   fail "the sample's build names the source or build tree: $(grep -F -e "$source_tree/" build/CMakeCache.txt | head -3)"
 fi
+# The second sample builds the same way; running it needs a connected phone.
+env -i HOME="$HOME" PATH=/usr/local/bin:/usr/bin:/bin \
+    bash -euo pipefail -c "$(sed 's|samples/SampleApp|samples/PhoneApp|; s| build| build-phoneapp|' <<<"$commands" | head -2)" \
+    >"$scratch/phoneapp.out" 2>&1 || { cat "$scratch/phoneapp.out"; fail "the second sample does not build"; }
+[ -f build-phoneapp/PhoneApp.exe ] || fail "no PhoneApp.exe built"
 output=$(tr -d '\r' <"$scratch/run.out")
 grep -qx 'COrvaneApp::InitInstance: TRUE' <<<"$output" || fail "the sample did not start: $output"
 grep -qx 'registry key: Software\\ROVezo Sample' <<<"$output" || fail "the sample did not report: $output"

@@ -1,14 +1,22 @@
-// Example of the reference: reading the phonebook rows that the agents wrote.
-#include <ROVezo/ROVezo.h>
+#include "PhoneData.h"
+
 #include <OrvaneSQLite/ProviderIds.h>
 #include <VIRev.h>
 
-#include <vector>
+namespace phoneapp {
 
-namespace examples {
+//! [load]
+bool LoadPhonebook(CWnd* pWindow) {
+    // The agent works on the application's phone and databases only when it knows the key.
+    SetEnvironmentVariableW(L"ROVEZO_REGISTRY_KEY", AfxGetApp()->m_pszRegistryKey);
+    // The program follows the family of the phone connected now, e.g. PBLoadObex.exe.
+    CComnAgent agent(nullptr, AGENT_PHONEBOOK);
+    // Blocks until the agent ends; messages sent to this thread's windows are handled.
+    return agent.Load(pWindow, MOBILE_ALL);
+}
+//! [load]
 
 //! [read]
-// The phonebook's names; an empty list when the database cannot be read.
 std::vector<CString> PhonebookNames() {
     const CString file = GetCommonPath() ^ CString(L"Data") ^ CString(L"Pim.db");
     if (GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) return {};  // opening would create it
@@ -31,4 +39,4 @@ std::vector<CString> PhonebookNames() {
 }
 //! [read]
 
-}  // namespace examples
+}  // namespace phoneapp
