@@ -22,9 +22,9 @@ UniqueKey CreateKey(HKEY hRoot, const wchar_t* pszPath, REGSAM samRights) {
 CString AppRegistryPath(const wchar_t* pszSubPath) {
     CWinApp* app = AfxGetApp();
     const wchar_t* appKey = app && app->m_pszRegistryKey ? app->m_pszRegistryKey : L"";
-    CString path;
-    path.Format(L"Software\\%s\\%s", appKey, pszSubPath ? pszSubPath : L"");
-    return path;
+    CString path(L"Software\\");
+    if (*appKey) path += CString(appKey) + L"\\";
+    return path + (pszSubPath ? pszSubPath : L"");
 }
 
 bool ReadText(HKEY hKey, const wchar_t* pszName, DWORD nBufferBytes, CString& rText) {

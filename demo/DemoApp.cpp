@@ -9,6 +9,7 @@
 #include "DemoWindow.h"
 #include "PhoneReport.h"
 
+#include "AgentProgress.h"
 #include "ProgramArguments.h"
 #include "core/Registry.h"
 
@@ -44,9 +45,10 @@ std::wstring ProgramFolder() {
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
-// Without a common folder set up for its registry key, the demo uses the suite folder
-// beside it: its agent programs in Util, its databases in Data. Its agents learn the
-// registry key from the environment they inherit.
+// Without a common folder set up for its registry key, the demo uses its own folder,
+// as installed: the agent programs in Util, the databases in Data. The agents need it
+// set, as their own copy of VIRev lies in Util. They learn the registry key from the
+// environment they inherit.
 bool UseSuiteFolder(const std::wstring& folder, const wchar_t* pszRegistryKey) {
     CString path = rovezo::AppRegistryPath(nullptr);
     path.TrimRight(L'\\');
@@ -54,8 +56,8 @@ bool UseSuiteFolder(const std::wstring& folder, const wchar_t* pszRegistryKey) {
     CString configured;
     bool ok = (rovezo::ReadText(key.Get(), L"CommonPath", MAX_PATH * sizeof(wchar_t), configured) &&
                !configured.IsEmpty()) ||
-              rovezo::WriteText(key.Get(), L"CommonPath", (folder + L"\\Suite").c_str());
-    return ok && SetEnvironmentVariableW(L"ROVEZO_REGISTRY_KEY", pszRegistryKey);
+              rovezo::WriteText(key.Get(), L"CommonPath", folder.c_str());
+    return ok && SetEnvironmentVariableW(agentwork::kRegistryKeyVariable, pszRegistryKey);
 }
 
 }  // namespace

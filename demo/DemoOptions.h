@@ -6,12 +6,14 @@
 
 #include <windows.h>
 
+#include "RegistryKeyName.h"
+
 #include <string>
 #include <vector>
 
 namespace demo {
 
-constexpr const wchar_t* kDefaultRegistryKey = L"ROVezo Demo";
+constexpr const wchar_t* kDefaultRegistryKey = conmgr::kSuiteRegistryKey;
 
 struct DemoOptions {
     std::wstring registryKey = kDefaultRegistryKey;

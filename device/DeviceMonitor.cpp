@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "core/AppKeyCheck.h"
 #include "core/Registry.h"
 #include "DeviceListDiff.h"
 #include "DeviceMonitorState.h"
@@ -31,6 +32,7 @@ void rovezo::StopDeviceMonitor() {
 }
 
 CDeviceMonitor& DeviceMonitor() {
+    [[maybe_unused]] static const bool keyWasSet = rovezo::CheckAppRegistryKey(L"DeviceMonitor()", L"ConMgr\\Device");
     static CDeviceMonitor monitor;
     return monitor;
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "core/AppKeyCheck.h"
 #include "core/Registry.h"
 #include "Locked.h"
 #include "PhoneMonitor.h"
@@ -48,6 +49,7 @@ void rovezo::StopCurrentPhoneMonitor() {
 
 CCurrentPhone& CurrentPhone() {
     // Function-local statics are initialised once even when threads race to the first call.
+    [[maybe_unused]] static const bool keyWasSet = rovezo::CheckAppRegistryKey(L"CurrentPhone()", L"CurrentPhone");
     static CCurrentPhone phone;
     return phone;
 }

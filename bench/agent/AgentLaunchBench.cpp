@@ -3,6 +3,7 @@
 // and their ratio.
 #include <ROVezo/ROVezo.h>
 
+#include "support/AgentTestSupport.h"
 #include "support/TestApp.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ bool BareLaunch(const std::wstring& program, std::wstring line) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 101;
+    agent_testing::UseStandInCommonFolder();
     CComnAgent agent(nullptr, AGENT_PHONEBOOK);
     CWnd noWindow;
     // No phone connected: the family is R610. The line is the one Load builds.

@@ -1,5 +1,13 @@
 // The launcher of the suite's agent programs for one data kind: which program serves each
 // operation on the connected phone's model family, and the operations that run it.
+//
+// What an application provides before it runs an agent: its registry key (SetRegistryKey),
+// the suite's common folder as the value "CommonPath" of "Software\<registry key>" (the
+// installer writes it; without it the folder of VIRev.dll is used), and its registry key
+// in the environment variable ROVEZO_REGISTRY_KEY, which the agents inherit. An agent
+// started without that variable refuses with exit code 3, so the operation returns false.
+// The programs are "<common folder>\Util\<stem><family code>.exe"; the databases they
+// fill lie in "<common folder>\Data".
 #pragma once
 
 #include <afxwin.h>
@@ -9,6 +17,8 @@
 
 class CAgentPrograms;
 
+// One data kind's launcher; operations run on the caller's thread and block until the
+// agent ends.
 class ROVEZO_API CComnAgent {
 public:
     // The programs of the data kind for the family of the phone connected now; a later

@@ -23,10 +23,10 @@ void StopCurrentPhoneMonitor();
 // What GetPhoneInfo hands out and the change message carries. The online flag and the
 // MTP members are not part of it.
 struct ROVEZO_API CurrentPhoneInfo {
-    CString strModel;
-    CString strSN;
-    CString strDevice;
-    unsigned char nPort = 0;
+    CString strModel;         // the model text without the maker's prefix
+    CString strSN;            // the serial number
+    CString strDevice;        // the connection manager's device text
+    unsigned char nPort = 0;  // the port number, 0 when none
 };
 
 // The monitor thread reads the "CurrentPhone" key after each change of its values. A
@@ -105,6 +105,7 @@ protected:
     void CollectPhoneInfo(bool& bOnline, unsigned char& nPort, CString& strModel, CString& strSN,
                           CString& strDevice, bool& bMTPOnline, CString& strMTPModel);
 
+    // Reads the key once and starts the monitor thread; called by the constructor.
     void StartMonitor();
     // Ends the monitor thread (see the watcher: 3000 ms, then terminated). The snapshot
     // keeps its last values. ExitInstance and ExitROVezo call it before the library is
@@ -113,6 +114,8 @@ protected:
     void UpdatePhoneInfo(bool bOnline, unsigned char nPort, const wchar_t* pszModel, const wchar_t* pszSN,
                          const wchar_t* pszDevice, bool bMTPOnline, const wchar_t* pszMTPModel);
 
+    // Each sets the capability members of its kind from the model text of the snapshot;
+    // the Trisk organiser kinds come from "Software\<app>\PhoneFunc". Called under the lock.
     void CollectPboInfo();
     void CollectSmsInfo();
     void CollectOrgInfo();
@@ -139,6 +142,8 @@ protected:
     // Recursive: the collectors call the family tests while they hold it.
     mutable CCriticalSection m_csPhoneInfo;
 
+    // The capabilities that the getters of the same names return, computed from each new
+    // snapshot under m_csPhoneInfo.
     bool m_bPboUseDynamicFields;
     bool m_bPboUseUrl;
     bool m_bPboUseAnniversary;
@@ -175,5 +180,9 @@ private:
     std::unique_ptr<Monitor> m_pMonitor;
 };
 
-// The one object of the process, constructed by the first call.
+// The one object of the process, constructed by the first call, which binds it to
+// "Software\<registry key>\CurrentPhone" for the rest of the process. Call it only after
+// the application object set its registry key (SetRegistryKey in InitInstance): a first
+// call before that writes a debug trace (OutputDebugString, "ROVezo: CurrentPhone() was
+// called before ...") and the object then reads and watches "Software\CurrentPhone".
 ROVEZO_API CCurrentPhone& CurrentPhone();

@@ -21,16 +21,18 @@ public:
     CDeviceInfo();
     ~CDeviceInfo() override;
 
+    // The members below; the model as the connection manager wrote it, maker's prefix and all.
     unsigned int GetPort() const { return m_nPort; }
     const CString& GetModel() const { return m_strModel; }
     const CString& GetSN() const { return m_strSN; }
 
+    // Same model and serial number, case-sensitively; the port takes no part.
     bool operator==(const CDeviceInfo& other) const;
     bool operator!=(const CDeviceInfo& other) const { return !(*this == other); }
 
     unsigned int m_nPort;  // below 256 in every record the monitor keeps
-    CString m_strModel;
-    CString m_strSN;
+    CString m_strModel;    // the model text, with the maker's prefix
+    CString m_strSN;       // the serial number
 };
 
 typedef CTypedPtrArray<CPtrArray, CDeviceInfo*> CDeviceInfoArray;
@@ -74,6 +76,7 @@ public:
     void GetDeviceInfoArray(CDeviceInfoArray& arrDeviceInfo);
 
 protected:
+    // Reads the device key once and starts the monitor thread; called by the constructor.
     void StartMonitor();
     // Waits up to 3000 ms for the monitor thread, then ends it with exit code 0xFFFFFFFF.
     // The list keeps its last devices. ExitInstance and ExitROVezo call it before the
@@ -91,7 +94,7 @@ protected:
     size_t UnansweredRecordCount();
     unsigned long OverlappedReadingCount() const;
 
-    CArray<HWND, HWND> m_arrCallbackWnd;
+    CArray<HWND, HWND> m_arrCallbackWnd;  // the registered windows, in the order of registration
     // The monitor thread and its stop event, owned by the monitor below and named here
     // while it runs.
     HANDLE m_hThread;
@@ -114,5 +117,8 @@ private:
 };
 
 // The one device monitor, constructed on the first call, even when several threads
-// make it at the same moment.
+// make it at the same moment. The first call binds it to the machine-wide
+// "Software\<registry key>\ConMgr\Device" for the rest of the process; made before the
+// application object set its registry key, it writes a debug trace (OutputDebugString,
+// "ROVezo: DeviceMonitor() was called before ...") and watches "Software\ConMgr\Device".
 ROVEZO_API CDeviceMonitor& DeviceMonitor();

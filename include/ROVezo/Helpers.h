@@ -27,6 +27,7 @@ public:
     CTodayHelper& operator=(const CTodayHelper& other);
     ~CTodayHelper();
 
+    // The dates worked out at construction or at the last time change, at midnight.
     COleDateTime GetToday() const;
     COleDateTime GetFirstDayOfThisWeek() const;
     COleDateTime GetFirstDayOfNextWeek() const;
@@ -34,11 +35,13 @@ public:
     COleDateTime GetFirstDayOfNextMonth() const;
 
 protected:
+    // Works the dates out from the system date; hooks the window for WM_TIMECHANGE.
     void WorkOutDates();
     void HookTimeChanges(HWND hWnd);
 
-    CXTWndHook m_hook;
+    CXTWndHook m_hook;  // the hook on the time-change window, when there is one
     CArray<DWORD, DWORD> m_arrValues;  // kept empty
+    // What the getters of the same names return.
     COleDateTime m_dtToday;
     COleDateTime m_dtThisWeek;
     COleDateTime m_dtNextWeek;
@@ -54,6 +57,7 @@ public:
     CLocaleHelper(const CLocaleHelper& other) noexcept;
     CLocaleHelper& operator=(const CLocaleHelper& other) noexcept;
 
+    // The locale whose formats the getters read; any value is kept as given.
     void SetLocale(unsigned long lcid) noexcept;
     unsigned long GetLocale() const noexcept;
     // Each is the empty text when the platform does not know the locale or the format
@@ -69,12 +73,14 @@ private:
 // own. All members start at 0 and false; the applications set them.
 class ROVEZO_API CLaunchMon {
 public:
+    // Copies copy every member.
     CLaunchMon() noexcept;
     CLaunchMon(const CLaunchMon& other) noexcept;
     CLaunchMon& operator=(const CLaunchMon& other) noexcept;
 
-    bool IsLoaded() const noexcept;
+    bool IsLoaded() const noexcept;  // m_bLoaded
 
+    // The applications' values and the loaded flag, read and written by them only.
     DWORD m_dwValue1;
     bool m_bLoaded;
     DWORD m_dwValue2;
@@ -85,10 +91,11 @@ public:
 // A phone number held as text; copies share nothing.
 class ROVEZO_API CPhoneNo {
 public:
+    // Empty, or the given text (a null one gives the empty text); copies copy the text.
     CPhoneNo();
     explicit CPhoneNo(const wchar_t* pszNumber);
     CPhoneNo(const CPhoneNo& other);
     CPhoneNo& operator=(const CPhoneNo& other);
 
-    CString m_strNumber;
+    CString m_strNumber;  // the number as text, unchecked
 };

@@ -19,6 +19,7 @@ public:
     ~CIndexHelper();
     CIndexHelper& operator=(const CIndexHelper&) = delete;
 
+    // The applications' three values and their set of indexes.
     DWORD m_dwData1;
     DWORD m_dwData2;
     DWORD m_dwData3;

@@ -5,9 +5,12 @@
 #include "Export.h"
 #include "Types.h"
 
+// Derive the application object from it, define it as a global, set the registry key in
+// InitInstance before calling COrvaneApp::InitInstance, and link ROVezo::afxmain.
 class ROVEZO_API COrvaneApp : public CWinApp {
     DECLARE_DYNCREATE(COrvaneApp)
 public:
+    // The application kind now active; the library gives its values no meaning.
     OrvaneType GetActiveType() const { return m_eActiveType; }
     void SetActiveType(OrvaneType eType) { m_eActiveType = eType; }
 
@@ -23,7 +26,7 @@ protected:
     COrvaneApp();
     ~COrvaneApp() override;
 
-    OrvaneType m_eActiveType;
+    OrvaneType m_eActiveType;  // what GetActiveType returns; 0 at the start
 
     DECLARE_MESSAGE_MAP()
 };

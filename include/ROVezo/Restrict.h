@@ -27,15 +27,19 @@
 // "Max Email" before "Used Email".
 class ROVEZO_API CRestrictPhonebook {
 public:
+    // A new object holds the defaults; copies copy every limit.
     CRestrictPhonebook();
     CRestrictPhonebook(const CRestrictPhonebook& other);
     CRestrictPhonebook& operator=(const CRestrictPhonebook& other);
     ~CRestrictPhonebook();
 
+    // One value, the whole key in, the whole key out: see the top of this header.
     bool GetRegistry(HKEY hKey, CString strName, int& nValue);
     bool Load(MobileStorage eStorage);
     void Store(MobileStorage eStorage);
 
+    // The limits, each the registry value named by its words ("Length Number", "Max Anr",
+    // "Support Email", ...): lengths in characters, counts in entries, flags 0 or 1.
     int m_nLengthNumber;
     int m_nLengthEmail;
     int m_nLengthName;
@@ -60,15 +64,19 @@ public:
 // later. Store writes what the members hold.
 class ROVEZO_API CRestrictOrganiser {
 public:
+    // A new object holds the defaults; copies copy every limit.
     CRestrictOrganiser();
     CRestrictOrganiser(const CRestrictOrganiser& other);
     CRestrictOrganiser& operator=(const CRestrictOrganiser& other);
     ~CRestrictOrganiser();
 
+    // One value, the whole key in, the whole key out: see the top of this header.
     bool GetRegistry(HKEY hKey, CString strName, int& nValue);
     bool Load();
     void Store();
 
+    // The limits, each the registry value named by its words ("Length Number", "Max Anr",
+    // "Support Email", ...): lengths in characters, counts in entries, flags 0 or 1.
     int m_nLengthSubject;
     int m_nLengthDetail;
     int m_nLengthLocation;
@@ -85,15 +93,19 @@ public:
 // edited when the registry gives no limit.
 class ROVEZO_API CRestrictProfile {
 public:
+    // A new object holds the defaults; copies copy every limit.
     CRestrictProfile();
     CRestrictProfile(const CRestrictProfile& other);
     CRestrictProfile& operator=(const CRestrictProfile& other);
     ~CRestrictProfile();
 
+    // One value, the whole key in, the whole key out: see the top of this header.
     bool GetRegistry(HKEY hKey, CString strName, int& nValue);
     bool Load();
     void Store();
 
+    // The limits, each the registry value named by its words ("Length Number", "Max Anr",
+    // "Support Email", ...): lengths in characters, counts in entries, flags 0 or 1.
     int m_nBrowser;
     int m_nLengthName;
     int m_nLengthUrl;

@@ -6,8 +6,9 @@
 //
 // The phone: the "CurrentPhone" values of "Software\<registry key>" ("Online" and the
 // connection manager's "PhoneFile"); the registry key is the hosting application's, taken
-// from the environment variable ROVEZO_REGISTRY_KEY that it passes on ("ROVezo Demo"
-// without one). Reports and exit codes: agents/AgentProgress.h.
+// from the environment variable ROVEZO_REGISTRY_KEY that it passes on. Without one the
+// agent cannot tell whose phone and databases it serves and refuses. Reports and exit
+// codes: suite/common/AgentProgress.h.
 #include "AgentReporter.h"
 #include "core/Handle.h"
 #include "AgentStems.h"
@@ -17,6 +18,7 @@
 #include "AgentProgress.h"
 #include "core/Registry.h"
 #include "PhoneFile.h"
+#include "RegistryKeyName.h"
 
 #include <VIRev.h>
 #include <afxwin.h>
@@ -27,8 +29,6 @@
 namespace agentwork {
 
 namespace {
-
-constexpr const wchar_t* kDefaultRegistryKey = L"ROVezo Demo";
 
 std::wstring Environment(const wchar_t* pszName) {
     wchar_t buffer[256];
@@ -109,11 +109,15 @@ private:
         if (!stem || !ServesVerb(*stem, request.verb))
             return Fail(kAgentNotSupported, L"this program does not do " + request.verb);
 
+        const std::wstring key = Environment(kRegistryKeyVariable);
+        if (!conmgr::IsRegistryKeyName(key))
+            return Fail(kAgentNoRegistryKey, std::wstring(L"no application registry key in ") + kRegistryKeyVariable +
+                                                 L": the application that starts an agent must set it");
+
         CAgentReporter reporter(reinterpret_cast<HWND>(static_cast<UINT_PTR>(request.window)));
         reporter.Started(agentline::WithoutPassword(line));
 
-        std::wstring key = Environment(L"ROVEZO_REGISTRY_KEY");
-        SetRegistryKey(key.empty() ? kDefaultRegistryKey : key.c_str());
+        SetRegistryKey(key.c_str());
         rovezo::UniqueKey phoneKey =
             rovezo::OpenKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"), KEY_QUERY_VALUE);
         DWORD online = 0;

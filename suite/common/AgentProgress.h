@@ -7,6 +7,8 @@
 //    number of records done and lParam the number of records in all; the last message has
 //    wParam equal to lParam.
 // 3. Its exit code tells the result: kAgentSucceeded or one of the failures below.
+// It serves the application whose registry key is in the environment variable
+// kRegistryKeyVariable, which the application sets before it starts an agent.
 // Every send gives up after kAgentSendTimeoutMs, so that a window that does not answer
 // cannot hold the agent; window 0 gets no reports.
 #pragma once
@@ -19,11 +21,13 @@ namespace agentwork {
 
 constexpr ULONG_PTR kAgentStartedTag = 0x4F564147;  // "OVAG"
 constexpr UINT kAgentSendTimeoutMs = 5000;
+constexpr const wchar_t* kRegistryKeyVariable = L"ROVEZO_REGISTRY_KEY";
 
 enum AgentExitCode : int {
     kAgentSucceeded = 0,
     kAgentFailed = 1,          // the phone or the databases could not be used
     kAgentBadCommandLine = 2,  // the command line is not one the launcher builds
+    kAgentNoRegistryKey = 3,   // no application registry key in kRegistryKeyVariable
     kAgentNotSupported = 4,    // no such operation for this data kind
 };
 

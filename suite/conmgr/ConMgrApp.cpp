@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const wchar_t* kDefaultRegistryKey = L"ROVezo Demo";
+constexpr const wchar_t* kDefaultRegistryKey = conmgr::kSuiteRegistryKey;
 
 enum ExitCode { kDone = 0, kBadInput = 1, kWriteFailed = 2 };
 

@@ -35,6 +35,13 @@ std::wstring Hex(HWND hWnd) {
 
 std::wstring UtilProgram(const std::wstring& name) { return UtilFolder() + L"\\" + name; }
 
+// Every test launches the stand-in agents: the test key's common folder is theirs.
+class StandInSuite : public testing::Environment {
+public:
+    void SetUp() override { agent_testing::UseStandInCommonFolder(); }
+};
+const testing::Environment* const kStandInSuite = testing::AddGlobalTestEnvironment(new StandInSuite);
+
 // A window object for the test thread's own message-only window.
 class AttachedWindow {
 public:

@@ -29,6 +29,13 @@ protected:
 
     CapturedRun ConMgr(const std::wstring& arguments) { return suite_testing::RunConMgr(arguments); }
     CapturedRun Agent(const wchar_t* name, const std::wstring& switches) { return m_suite.RunAgent(name, switches); }
+    // A DeleteAll, which would empty the databases, with another registry key in the environment.
+    CapturedRun AgentWithKey(const wchar_t* pszKey, const wchar_t* name) {
+        SetEnvironmentVariableW(L"ROVEZO_REGISTRY_KEY", *pszKey ? pszKey : nullptr);
+        CapturedRun run = Agent(name, L"/WND:0 /OP:DeleteAll /TYPE:0");
+        SetEnvironmentVariableW(L"ROVEZO_REGISTRY_KEY", TestKey().c_str());
+        return run;
+    }
 
     suite_testing::SuiteFolder m_suite;
 };
@@ -118,6 +125,11 @@ TEST_F(DemoRunTest, BadInputLeavesTheDatabasesAsTheyWere) {
          "not an agent command line"},
         {"an operation of another program", [&] { return Agent(L"PBLoadObex.exe", L"/WND:0 /OP:Send"); }, 4,
          "PBLoadObex.exe: this program does not do Send"},
+        // Without the application's key an agent would work on another application's phone and databases.
+        {"no registry key in the environment", [&] { return AgentWithKey(L"", L"PBDeleteObex.exe"); }, 3,
+         "no application registry key in ROVEZO_REGISTRY_KEY"},
+        {"a registry key that is no key name", [&] { return AgentWithKey(L"\\Other\\", L"PBDeleteObex.exe"); }, 3,
+         "no application registry key in ROVEZO_REGISTRY_KEY"},
         {"a damaged phone file",
          [&] {
              suite_testing::WriteFileBytes(phone, "contact|ME|1||Anna|123|\ncontact|ME|1||Ben|456|\n");

@@ -121,7 +121,11 @@ bool SameFile(const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a
 
 std::wstring StandInAgentPath() { return testing_support::TestFolder() + L"\\StandInAgent.exe"; }
 
-std::wstring UtilFolder() { return testing_support::TestFolder() + L"\\Util"; }
+std::wstring StandInCommonFolder() { return testing_support::TestFolder() + L"\\StandInSuite"; }
+
+std::wstring UtilFolder() { return StandInCommonFolder() + L"\\Util"; }
+
+void UseStandInCommonFolder() { WriteUserText(L"", L"CommonPath", StandInCommonFolder()); }
 
 }  // namespace agent_testing
 

@@ -80,9 +80,12 @@ void WriteUserText(const std::wstring& subPath, const wchar_t* pszName, const st
 // Two paths of the same file, as the platform compares them: letter case aside.
 bool SameFile(const std::wstring& a, const std::wstring& b);
 
-// The stand-in agent as built, and the folder of its copies under the default common folder.
+// The stand-in agent as built; the tests' common folder with its copies under every agent
+// name in Util, and that Util; the test key's "CommonPath" set to that common folder.
 std::wstring StandInAgentPath();
+std::wstring StandInCommonFolder();
 std::wstring UtilFolder();
+void UseStandInCommonFolder();
 
 // A common folder with blanks in its path, "<scratch>\Common Files\Suite Data", with the
 // stand-in agent as "Util\<program>" in it and decoys where a reading of the unquoted path

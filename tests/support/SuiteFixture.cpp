@@ -1,6 +1,7 @@
 #include "SuiteFixture.h"
 #include "core/Handle.h"
 
+#include "AgentProgress.h"
 #include "CapturedRun.h"
 #include "SuiteDatabases.h"
 #include "core/Registry.h"
@@ -47,13 +48,13 @@ std::vector<std::wstring> Rows(const std::wstring& common, const suitedb::SuiteT
 }  // namespace
 
 SuiteFolder::SuiteFolder()
-    : m_folder(L"Demo Suite"), m_key(L"ROVEZO_REGISTRY_KEY", testing_support::TestApp().RegistryKey()) {
+    : m_folder(L"Demo Suite"), m_key(agentwork::kRegistryKeyVariable, testing_support::TestApp().RegistryKey()) {
     {
         // As the suite's set-up would: the agents find the provider registered.
         rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
         suitedb::EnsureProviderRegistered();
     }
-    const std::wstring util = Common() + L"\\Util", built = testing_support::TestFolder() + L"\\Suite\\Util";
+    const std::wstring util = Common() + L"\\Util", built = testing_support::TestFolder() + L"\\Util";
     CreateDirectoryW(util.c_str(), nullptr);
     CopyDlls(built, util);
     for (const wchar_t* name : kAgentsUsed)

@@ -16,7 +16,7 @@ UniqueKey OpenKey(HKEY hRoot, const wchar_t* pszPath, REGSAM samRights);
 UniqueKey CreateKey(HKEY hRoot, const wchar_t* pszPath, REGSAM samRights);
 
 // "Software\<application's registry key>\<pszSubPath>". With no application object
-// or no registry key set, the application's part is empty.
+// or no registry key set, the application's part and its separator are left out.
 CString AppRegistryPath(const wchar_t* pszSubPath);
 
 // A text value of any registry type read into a buffer of nBufferBytes bytes, the

@@ -1,0 +1,5 @@
+// The one file of the program that defines the OLE DB constants (property sets, interface
+// ids) that the platform's headers only declare.
+#define DBINITCONSTANTS
+#include <windows.h>
+#include <oledb.h>

@@ -1,0 +1,58 @@
+# Installs the build into an empty staging folder, the contents of the SDK archive, and
+# writes, from what its bin folder holds, the installer's file list (SuiteFiles.nsh), the
+# uninstaller's (SuiteUninstall.nsh) and the installed size (SuiteSize.nsh).
+#   cmake -DBUILD_DIR=<build> -DSTAGE=<folder> -DLISTS=<folder> -DSTRIP=<strip> -P Stage.cmake
+file(REMOVE_RECURSE ${STAGE})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE} --strip
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "Staging the suite into ${STAGE} failed")
+endif()
+
+set(bin ${STAGE}/bin)
+# The compiler's runtime DLLs are installed as files, which --strip leaves as they are.
+file(GLOB runtime_dlls ${bin}/lib*.dll)
+foreach(dll IN LISTS runtime_dlls)
+  execute_process(COMMAND ${STRIP} --strip-debug ${dll} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${STRIP} failed on ${dll}")
+  endif()
+endforeach()
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${bin} ${bin}/*)
+file(GLOB_RECURSE folders LIST_DIRECTORIES true RELATIVE ${bin} ${bin}/*)
+list(REMOVE_ITEM folders ${files})
+list(SORT files)
+list(SORT folders ORDER DESCENDING)  # a folder's subfolders before it
+if(NOT files)
+  message(FATAL_ERROR "Nothing staged in ${bin}")
+endif()
+
+set(install "")
+set(uninstall "")
+set(bytes 0)
+set(folder "-")
+foreach(f IN LISTS files)
+  get_filename_component(dir "${f}" DIRECTORY)
+  if(NOT dir STREQUAL folder)
+    set(folder "${dir}")
+    string(REPLACE "/" "\\" windir "${dir}")
+    if(dir)
+      string(PREPEND windir "\\")
+    endif()
+    string(APPEND install "SetOutPath \"$INSTDIR${windir}\"\n")
+  endif()
+  string(REPLACE "/" "\\" winfile "${f}")
+  string(APPEND install "File \"${bin}/${f}\"\n")
+  string(APPEND uninstall "Delete \"$INSTDIR\\${winfile}\"\n")
+  file(SIZE ${bin}/${f} size)
+  math(EXPR bytes "${bytes} + ${size}")
+endforeach()
+foreach(d IN LISTS folders)
+  string(REPLACE "/" "\\" windir "${d}")
+  string(APPEND uninstall "RMDir \"$INSTDIR\\${windir}\"\n")
+endforeach()
+math(EXPR kilobytes "(${bytes} + 1023) / 1024")
+
+file(WRITE ${LISTS}/SuiteFiles.nsh "${install}")
+file(WRITE ${LISTS}/SuiteUninstall.nsh "${uninstall}")
+file(WRITE ${LISTS}/SuiteSize.nsh "!define SUITE_SIZE_KB ${kilobytes}\n")
