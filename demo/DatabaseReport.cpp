@@ -86,4 +86,20 @@ bool PrintPimRows(const CString& strCommonFolder) {
     return true;
 }
 
+bool PrintSmsRows(const CString& strCommonFolder) {
+    const CString file = suitedb::DatabaseFile(strCommonFolder, suitedb::Database::Msg);
+    suitedb::CSuiteDatabase db;
+    if (Fails(db.Open(file), L"open the database", file)) return false;
+    Log().Say(L"rows of %s, read through the table classes:", static_cast<const wchar_t*>(file));
+    MsgMdb::CSms sms;
+    if (Fails(db.OpenTable(sms, suitedb::kSmsTable), L"read the SMS of", file)) return false;
+    Log().Say(L"  MsgMdb::CSms (%s):", suitedb::kSmsTable.name);
+    for (HRESULT hr = sms.MoveFirst(); hr == S_OK; hr = sms.MoveNext())
+        Log().Say(L"    %s %ld: %s | %s | %s | %s", sms.m_nColumn2 == 1 ? L"SM" : L"ME", static_cast<long>(sms.m_nColumn1),
+                  Text(sms.m_szColumn4, sms.m_dwColumn4Status), Text(sms.m_szColumn3, sms.m_dwColumn3Status),
+                  static_cast<const wchar_t*>(DateText(sms.m_dtColumn5, sms.m_dwColumn5Status)),
+                  Text(sms.m_szColumn7, sms.m_dwColumn7Status));
+    return true;
+}
+
 }  // namespace demo
