@@ -40,6 +40,7 @@ bridge() {
   [ -c "$pty" ] || { echo "$0: socat made no terminal, or its other end ended at once" >&2; stop_port; exit 1; }
   # The holder takes the terminal as the controlling one of a session of its own, so that
   # no other program that opens it later (Wine's server) gets the hang-up when it closes.
+  # shellcheck disable=SC2016 # $1 is the inner shell's
   setsid bash -c 'exec sleep 2147483647 <>"$1"' holder "$pty" >/dev/null 2>&1 &
   echo $! > "$dir/holder.pid"
   ln -sfn "$pty" "$link"
@@ -50,7 +51,7 @@ start)
   [ $# -ge 3 ] || usage
   phone=$(readlink -f "$3"); shift 3
   exe=$(readlink -f "${PHONESIM_EXE:-$ROOT/build/win32/bin/PhoneSimulator.exe}")
-  [ -f "$phone" ] && [ -f "$exe" ] || { echo "$0: no phone file $phone or simulator $exe" >&2; exit 1; }
+  if [ ! -f "$phone" ] || [ ! -f "$exe" ]; then echo "$0: no phone file $phone or simulator $exe" >&2; exit 1; fi
   stop_port
   mkdir -p "$dir"
   winpath() { printf 'Z:%s' "${1//\//\\}"; }
@@ -65,6 +66,7 @@ start)
   bridge
   # The simulator starts under Wine: ready once "AT" gets "OK".
   for _ in $(seq 40); do
+    # shellcheck disable=SC2016 # $1 is the inner shell's
     if timeout 0.5 bash -c 'exec 3<>"$1"; printf "AT\r" >&3; grep -q -m1 -a OK <&3' probe "$pty"; then exit 0; fi
   done
   echo "$0: the simulator does not answer on $pty" >&2
@@ -79,7 +81,7 @@ raw)
   {
     echo '#!/bin/bash'
     echo "echo \$\$ > $(printf %q "$dir/sim.pid")"
-    echo "while IFS= read -r -d \$'\\r' _; do cat $(printf %q "$bytes"); done"
+    printf 'while IFS= read -r -d $%s _; do cat %q; done\n' "'\\r'" "$bytes"
   } > "$dir/phone.sh"
   chmod +x "$dir/phone.sh"
   bridge

@@ -37,7 +37,8 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes) {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    const bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+    const bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
     CloseHandle(h);
     return ok;
 }
@@ -98,7 +99,8 @@ int wmain() {
     {
         phone_testing::PhonePort source(phone_testing::RawBytes{bytesFile});
         atphone::SerialPort rawSerial;
-        if (!source.Ready() || !rawSerial.Open(source.Number(), error)) return std::fprintf(stderr, "no raw source\n"), 1;
+        if (!source.Ready() || !rawSerial.Open(source.Number(), error))
+            return std::fprintf(stderr, "no raw source\n"), 1;
         for (int run = 0; run < kRuns; ++run) {
             std::string received;
             rawSerial.DropInput();

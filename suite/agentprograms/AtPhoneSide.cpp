@@ -20,7 +20,9 @@ const TItem* FindSame(const std::vector<TItem>& items, const TItem& item) {
     return nullptr;
 }
 
-bool SameOnPhone(const simphone::Contact& a, const simphone::Contact& b) { return a.name == b.name && a.number == b.number; }
+bool SameOnPhone(const simphone::Contact& a, const simphone::Contact& b) {
+    return a.name == b.name && a.number == b.number;
+}
 
 bool SameOnPhone(const simphone::Sms& a, const simphone::Sms& b) {
     return a.number == b.number && a.text == b.text && a.box == b.box && a.read == b.read &&
@@ -64,8 +66,8 @@ bool CAtPhoneSide::LoadMessages(unsigned mask, std::vector<simphone::Sms>& rMess
     return true;
 }
 
-bool CAtPhoneSide::PushContacts(const std::vector<simphone::Contact>& before, const std::vector<simphone::Contact>& after,
-                                const CAgentReporter& reporter) {
+bool CAtPhoneSide::PushContacts(const std::vector<simphone::Contact>& before,
+                                const std::vector<simphone::Contact>& after, const CAgentReporter& reporter) {
     std::vector<const simphone::Contact*> gone, written;
     for (const auto& b : before)
         if (!FindSame(after, b)) gone.push_back(&b);
@@ -84,8 +86,8 @@ bool CAtPhoneSide::PushContacts(const std::vector<simphone::Contact>& before, co
     return true;
 }
 
-bool CAtPhoneSide::PushMessages(const std::vector<simphone::Sms>& before, std::vector<simphone::Sms>& rAfter, bool sending,
-                                bool& rIndexesMoved, const CAgentReporter& reporter) {
+bool CAtPhoneSide::PushMessages(const std::vector<simphone::Sms>& before, std::vector<simphone::Sms>& rAfter,
+                                bool sending, bool& rIndexesMoved, const CAgentReporter& reporter) {
     // A message changes on the phone by being deleted and stored again; reading one marks it read.
     std::vector<const simphone::Sms*> gone;
     std::vector<simphone::Sms*> stored, read;

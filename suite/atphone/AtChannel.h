@@ -11,18 +11,18 @@ namespace atphone {
 
 enum class AtResult {
     Ok,
-    Error,      // "ERROR"
-    CmeError,   // "+CME ERROR: <n>"
-    CmsError,   // "+CMS ERROR: <n>"
-    NoAnswer,   // silence for the whole time limit, on every try
-    Nonsense,   // bytes came, but no final result code, on every try
-    PortGone,   // the port failed: the phone was unplugged
+    Error,     // "ERROR"
+    CmeError,  // "+CME ERROR: <n>"
+    CmsError,  // "+CMS ERROR: <n>"
+    NoAnswer,  // silence for the whole time limit, on every try
+    Nonsense,  // bytes came, but no final result code, on every try
+    PortGone,  // the port failed: the phone was unplugged
 };
 
 struct AtReply {
     AtResult result = AtResult::NoAnswer;
-    int errorCode = -1;               // the <n> of +CME/+CMS ERROR
-    std::vector<std::string> lines;   // information lines, without the echo and empty lines
+    int errorCode = -1;              // the <n> of +CME/+CMS ERROR
+    std::vector<std::string> lines;  // information lines, without the echo and empty lines
 };
 
 struct AtTiming {

@@ -106,8 +106,8 @@ bool AtPhone::ReadPhonebook(const char* memory, std::vector<PhonebookEntry>& rEn
     const std::string select = "AT+CPBS=" + Quoted(memory) + ";+CPBR=?";
     if (!Run(select, reply)) return false;
     m_phonebookMemory = memory;
-    if (reply.lines.empty() || !AfterPrefix(reply.lines[0], "+CPBR:", rest) || !SplitAtParameters(rest, p) || p.empty() ||
-        !RangeEnd(p[0].text, last))
+    if (reply.lines.empty() || !AfterPrefix(reply.lines[0], "+CPBR:", rest) || !SplitAtParameters(rest, p) ||
+        p.empty() || !RangeEnd(p[0].text, last))
         return Nonsense(select, reply);
     const std::string command = "AT+CPBR=1," + std::to_string(last);
     if (!Run(command, reply)) {
@@ -121,8 +121,8 @@ bool AtPhone::ReadPhonebook(const char* memory, std::vector<PhonebookEntry>& rEn
     std::vector<PhonebookEntry> entries;
     for (const std::string& line : reply.lines) {
         PhonebookEntry e;
-        if (!AfterPrefix(line, "+CPBR:", rest) || !SplitAtParameters(rest, p) || p.size() < 4 || !ParseAtNumber(p[0], e.index) ||
-            !DecodeText(p[1].text, e.number) || !DecodeText(p[3].text, e.name))
+        if (!AfterPrefix(line, "+CPBR:", rest) || !SplitAtParameters(rest, p) || p.size() < 4 ||
+            !ParseAtNumber(p[0], e.index) || !DecodeText(p[1].text, e.number) || !DecodeText(p[3].text, e.name))
             return Nonsense(command, reply);
         entries.push_back(e);
     }
@@ -132,9 +132,11 @@ bool AtPhone::ReadPhonebook(const char* memory, std::vector<PhonebookEntry>& rEn
 
 bool AtPhone::WritePhonebookEntry(const char* memory, const PhonebookEntry& entry) {
     bool ok = true;
-    const std::string command = "AT+CPBW=" + std::to_string(entry.index) + "," + Quoted(EncodeText(entry.number, ok)) + "," +
-                                std::to_string(NumberType(entry.number)) + "," + Quoted(EncodeText(entry.name, ok));
-    if (!ok) return Nonsense(command, AtReply{AtResult::Ok, -1, {"the text has no place in the phone's character set"}});
+    const std::string command = "AT+CPBW=" + std::to_string(entry.index) + "," + Quoted(EncodeText(entry.number, ok)) +
+                                "," + std::to_string(NumberType(entry.number)) + "," +
+                                Quoted(EncodeText(entry.name, ok));
+    if (!ok)
+        return Nonsense(command, AtReply{AtResult::Ok, -1, {"the text has no place in the phone's character set"}});
     AtReply reply;
     return SelectMemories("AT+CPBS", memory) && Run(command, reply);
 }
@@ -202,8 +204,8 @@ bool AtPhone::WriteMessage(const char* memory, const SmsMessage& message, int& r
         ok = EncodeSmsPdu(message, data, length);
         command = "AT+CMGW=" + std::to_string(length) + "," + std::to_string(static_cast<int>(message.status));
     } else {
-        command = "AT+CMGW=" + Quoted(EncodeText(message.number, ok)) + "," + std::to_string(NumberType(message.number)) +
-                  "," + Quoted(StatusName(message.status));
+        command = "AT+CMGW=" + Quoted(EncodeText(message.number, ok)) + "," +
+                  std::to_string(NumberType(message.number)) + "," + Quoted(StatusName(message.status));
         data = EncodeText(message.text, ok);
     }
     AtReply reply;
@@ -232,7 +234,8 @@ bool AtPhone::SendMessage(const SmsMessage& message) {
         ok = EncodeSmsPdu(outgoing, data, length);
         command = "AT+CMGS=" + std::to_string(length);
     } else {
-        command = "AT+CMGS=" + Quoted(EncodeText(message.number, ok)) + "," + std::to_string(NumberType(message.number));
+        command = "AT+CMGS=" + Quoted(EncodeText(message.number, ok)) + "," +
+                  std::to_string(NumberType(message.number));
         data = EncodeText(message.text, ok);
     }
     AtReply reply;

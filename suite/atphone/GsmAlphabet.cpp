@@ -8,22 +8,19 @@ constexpr char kEscape = 0x1B;
 
 // The default alphabet, by septet value; the escape's place holds a blank.
 const wchar_t kDefault[128] = {
-    L'@',    L'\u00A3', L'$',    L'\u00A5', L'\u00E8', L'\u00E9', L'\u00F9', L'\u00EC',
-    L'\u00F2', L'\u00C7', L'\n',   L'\u00D8', L'\u00F8', L'\r',   L'\u00C5', L'\u00E5',
-    L'\u0394', L'_',    L'\u03A6', L'\u0393', L'\u039B', L'\u03A9', L'\u03A0', L'\u03A8',
-    L'\u03A3', L'\u0398', L'\u039E', L' ',    L'\u00C6', L'\u00E6', L'\u00DF', L'\u00C9',
-    L' ',    L'!',    L'"',    L'#',    L'\u00A4', L'%',    L'&',    L'\'',
-    L'(',    L')',    L'*',    L'+',    L',',    L'-',    L'.',    L'/',
-    L'0',    L'1',    L'2',    L'3',    L'4',    L'5',    L'6',    L'7',
-    L'8',    L'9',    L':',    L';',    L'<',    L'=',    L'>',    L'?',
-    L'\u00A1', L'A',    L'B',    L'C',    L'D',    L'E',    L'F',    L'G',
-    L'H',    L'I',    L'J',    L'K',    L'L',    L'M',    L'N',    L'O',
-    L'P',    L'Q',    L'R',    L'S',    L'T',    L'U',    L'V',    L'W',
-    L'X',    L'Y',    L'Z',    L'\u00C4', L'\u00D6', L'\u00D1', L'\u00DC', L'\u00A7',
-    L'\u00BF', L'a',    L'b',    L'c',    L'd',    L'e',    L'f',    L'g',
-    L'h',    L'i',    L'j',    L'k',    L'l',    L'm',    L'n',    L'o',
-    L'p',    L'q',    L'r',    L's',    L't',    L'u',    L'v',    L'w',
-    L'x',    L'y',    L'z',    L'\u00E4', L'\u00F6', L'\u00F1', L'\u00FC', L'\u00E0',
+    L'@',      L'\u00A3', L'$',      L'\u00A5', L'\u00E8', L'\u00E9', L'\u00F9', L'\u00EC', L'\u00F2', L'\u00C7',
+    L'\n',     L'\u00D8', L'\u00F8', L'\r',     L'\u00C5', L'\u00E5', L'\u0394', L'_',      L'\u03A6', L'\u0393',
+    L'\u039B', L'\u03A9', L'\u03A0', L'\u03A8', L'\u03A3', L'\u0398', L'\u039E', L' ',      L'\u00C6', L'\u00E6',
+    L'\u00DF', L'\u00C9', L' ',      L'!',      L'"',      L'#',      L'\u00A4', L'%',      L'&',      L'\'',
+    L'(',      L')',      L'*',      L'+',      L',',      L'-',      L'.',      L'/',      L'0',      L'1',
+    L'2',      L'3',      L'4',      L'5',      L'6',      L'7',      L'8',      L'9',      L':',      L';',
+    L'<',      L'=',      L'>',      L'?',      L'\u00A1', L'A',      L'B',      L'C',      L'D',      L'E',
+    L'F',      L'G',      L'H',      L'I',      L'J',      L'K',      L'L',      L'M',      L'N',      L'O',
+    L'P',      L'Q',      L'R',      L'S',      L'T',      L'U',      L'V',      L'W',      L'X',      L'Y',
+    L'Z',      L'\u00C4', L'\u00D6', L'\u00D1', L'\u00DC', L'\u00A7', L'\u00BF', L'a',      L'b',      L'c',
+    L'd',      L'e',      L'f',      L'g',      L'h',      L'i',      L'j',      L'k',      L'l',      L'm',
+    L'n',      L'o',      L'p',      L'q',      L'r',      L's',      L't',      L'u',      L'v',      L'w',
+    L'x',      L'y',      L'z',      L'\u00E4', L'\u00F6', L'\u00F1', L'\u00FC', L'\u00E0',
 };
 
 const struct {

@@ -48,7 +48,8 @@ bool FromUcs2Octets(const std::string& octets, std::wstring& rText) {
     if (octets.size() % 2) return false;
     std::wstring text;
     for (size_t i = 0; i < octets.size(); i += 2)
-        text += static_cast<wchar_t>((static_cast<unsigned char>(octets[i]) << 8) | static_cast<unsigned char>(octets[i + 1]));
+        text += static_cast<wchar_t>((static_cast<unsigned char>(octets[i]) << 8) |
+                                     static_cast<unsigned char>(octets[i + 1]));
     rText = std::move(text);
     return true;
 }

@@ -16,7 +16,7 @@ inline SmsStatus StatusOfBox(const simphone::Sms& s) {
 }
 
 inline void SetBoxOf(simphone::Sms& s, SmsStatus status) {
-    s.box = IsReceived(status) ? simphone::SmsBox::Inbox
+    s.box = IsReceived(status)                ? simphone::SmsBox::Inbox
             : status == SmsStatus::StoredSent ? simphone::SmsBox::Sent
                                               : simphone::SmsBox::Outbox;
     s.read = status != SmsStatus::ReceivedUnread;

@@ -43,7 +43,8 @@ bool EncodeAddress(const std::wstring& number, std::string& rOctets) {
     std::string septets;
     if (number.empty() || !ToGsmSeptets(number, septets) || septets.size() > 11) return false;
     std::string packed = PackSeptets(septets);
-    rOctets = std::string(1, static_cast<char>((septets.size() * 7 + 3) / 4)) + static_cast<char>(kTypeAlphanumeric) + packed;
+    rOctets = std::string(1, static_cast<char>((septets.size() * 7 + 3) / 4)) + static_cast<char>(kTypeAlphanumeric) +
+              packed;
     return true;
 }
 
@@ -72,7 +73,8 @@ private:
 bool DecodeAddress(Reader& reader, std::wstring& rNumber) {
     unsigned char length = 0, type = 0;
     std::string value;
-    if (!reader.Byte(length) || !reader.Byte(type) || length > 20 || !reader.Take((length + 1) / 2, value)) return false;
+    if (!reader.Byte(length) || !reader.Byte(type) || length > 20 || !reader.Take((length + 1) / 2, value))
+        return false;
     if ((type & 0x70) == 0x50) {
         std::string septets;
         if (!UnpackSeptets(value, length * 4 / 7, septets)) return false;
@@ -96,8 +98,8 @@ char SwapBcd(int value) { return static_cast<char>(((value % 10) << 4) | (value 
 // The centre's time stamp: year, month, day, hour, minute, second, zone.
 std::string EncodeTimeStamp(double date) {
     const CivilTime t = ToCivilTime(date);
-    return {SwapBcd(t.year % 100), SwapBcd(t.month), SwapBcd(t.day), SwapBcd(t.hour), SwapBcd(t.minute), SwapBcd(0),
-            SwapBcd(0)};
+    return {SwapBcd(t.year % 100), SwapBcd(t.month), SwapBcd(t.day), SwapBcd(t.hour),
+            SwapBcd(t.minute),     SwapBcd(0),       SwapBcd(0)};
 }
 
 bool DecodeTimeStamp(const std::string& octets, double& rDate) {

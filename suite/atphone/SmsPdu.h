@@ -10,7 +10,9 @@ namespace atphone {
 // The <stat> of PDU mode.
 enum class SmsStatus { ReceivedUnread = 0, ReceivedRead = 1, StoredUnsent = 2, StoredSent = 3 };
 
-inline bool IsReceived(SmsStatus status) { return status == SmsStatus::ReceivedUnread || status == SmsStatus::ReceivedRead; }
+inline bool IsReceived(SmsStatus status) {
+    return status == SmsStatus::ReceivedUnread || status == SmsStatus::ReceivedRead;
+}
 
 struct SmsMessage {
     SmsStatus status = SmsStatus::ReceivedUnread;

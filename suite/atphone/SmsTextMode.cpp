@@ -36,8 +36,8 @@ bool ParseTimeStamp(const std::string& text, double& rDate) {
     if (text.empty()) return true;
     CivilTime t;
     int second = 0;
-    if (text.size() < 17 ||
-        std::sscanf(text.c_str(), "%2d/%2d/%2d,%2d:%2d:%2d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &second) != 6)
+    if (text.size() < 17 || std::sscanf(text.c_str(), "%2d/%2d/%2d,%2d:%2d:%2d", &t.year, &t.month, &t.day, &t.hour,
+                                        &t.minute, &second) != 6)
         return false;
     t.year = FullYear(t.year);
     return FromCivilTime(t, rDate);

@@ -29,7 +29,8 @@ bool Identify(int port, atphone::PhoneIdentity& rIdentity, std::wstring& rWhy, b
     }
     atphone::AtChannel channel(serial, kProbeTiming);
     atphone::AtPhone phone(channel);
-    if (phone.Start() && phone.Identify(rIdentity) && !rIdentity.model.empty() && !rIdentity.serial.empty()) return true;
+    if (phone.Start() && phone.Identify(rIdentity) && !rIdentity.model.empty() && !rIdentity.serial.empty())
+        return true;
     rWhy = L"no phone answers on COM" + std::to_wstring(port) + L": " + Wide(phone.Failure().Describe());
     return false;
 }
@@ -67,7 +68,8 @@ bool FitsDeviceKey(const atphone::PhoneIdentity& id) {
 
 // Whether the connected phone is the AT phone on the port.
 bool ConnectedOn(int port) {
-    rovezo::UniqueKey key = rovezo::OpenKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"), KEY_QUERY_VALUE);
+    rovezo::UniqueKey key = rovezo::OpenKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"),
+                                            KEY_QUERY_VALUE);
     DWORD online = 0, connected = 0, atCommands = 0;
     return rovezo::ReadNumber(key.Get(), L"Online", online) && rovezo::ReadNumber(key.Get(), L"Port", connected) &&
            rovezo::ReadNumber(key.Get(), kAtCommandsValue, atCommands) && online && atCommands &&
@@ -86,7 +88,8 @@ ProbeResult Probe(const Step& step, std::wstring& rError) {
     std::wstring why;
     bool busy = false;
     if (!Identify(step.port, id, why, busy) || !FitsDeviceKey(id)) {
-        rError = why.empty() ? L"the phone on COM" + std::to_wstring(step.port) + L" names itself with unusable texts" : why;
+        rError = why.empty() ? L"the phone on COM" + std::to_wstring(step.port) + L" names itself with unusable texts"
+                             : why;
         return Gone(step.port, ConnectedOn(step.port), rError) ? ProbeResult::NoPhone : ProbeResult::WriteFailed;
     }
     Step attach, connect;

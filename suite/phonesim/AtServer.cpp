@@ -25,10 +25,19 @@ constexpr char kCtrlZ = 0x1A, kEscape = 0x1B;
 
 // Error numbers of the two standards.
 enum : int {
-    kCmeNotAllowed = 3, kCmeNotSupported = 4, kCmeMemoryFailure = 23, kCmeInvalidIndex = 21, kCmeTextTooLong = 24,
-    kCmeDialTooLong = 26, kCmeUnknown = 100,
-    kCmsNotSupported = 303, kCmsInvalidPdu = 304, kCmsInvalidText = 305, kCmsMemoryFailure = 320,
-    kCmsInvalidIndex = 321, kCmsMemoryFull = 322,
+    kCmeNotAllowed = 3,
+    kCmeNotSupported = 4,
+    kCmeMemoryFailure = 23,
+    kCmeInvalidIndex = 21,
+    kCmeTextTooLong = 24,
+    kCmeDialTooLong = 26,
+    kCmeUnknown = 100,
+    kCmsNotSupported = 303,
+    kCmsInvalidPdu = 304,
+    kCmsInvalidText = 305,
+    kCmsMemoryFailure = 320,
+    kCmsInvalidIndex = 321,
+    kCmsMemoryFull = 322,
 };
 
 // How many places each memory has: at least this many, and always up to the highest index used.
@@ -86,7 +95,9 @@ std::wstring FileStamp(const std::wstring& path) {
 }  // namespace
 
 AtServer::AtServer(simphone::Phone phone, std::wstring phoneFile, Identity identity)
-    : m_phone(std::move(phone)), m_phoneFile(std::move(phoneFile)), m_identity(std::move(identity)),
+    : m_phone(std::move(phone)),
+      m_phoneFile(std::move(phoneFile)),
+      m_identity(std::move(identity)),
       m_fileStamp(FileStamp(m_phoneFile)) {}
 
 std::string AtServer::Receive(const std::string& bytes) {
@@ -121,7 +132,9 @@ std::string AtServer::Receive(const std::string& bytes) {
     return out;
 }
 
-std::string AtServer::Final(const std::string& info) const { return (info.empty() ? "" : "\r\n" + info + "\r\n") + "\r\nOK\r\n"; }
+std::string AtServer::Final(const std::string& info) const {
+    return (info.empty() ? "" : "\r\n" + info + "\r\n") + "\r\nOK\r\n";
+}
 
 std::string AtServer::Cme(int code) const {
     return m_errors ? "\r\n+CME ERROR: " + std::to_string(code) + "\r\n" : "\r\nERROR\r\n";
@@ -290,7 +303,8 @@ std::string AtServer::Phonebook(const std::string& name, const std::string& args
     if (number.size() > kNumberChars) return Cme(kCmeDialTooLong);
     if (text.size() > kNameChars) return Cme(kCmeTextTooLong);
     if (index == 0)
-        while (Find(m_phone.contacts, m_phonebook, ++index)) {}
+        while (Find(m_phone.contacts, m_phonebook, ++index)) {
+        }
     if (index < 1 || index > places) return Cme(kCmeInvalidIndex);
     simphone::Contact* c = Find(m_phone.contacts, m_phonebook, index);
     if (!c) {
@@ -333,7 +347,8 @@ std::string AtServer::Messages(const std::string& name, const std::string& args)
     auto entry = [&](const simphone::Sms& s, const std::string& head) {
         atphone::SmsMessage message{atphone::StatusOfBox(s), s.number, s.date, s.text};
         if (m_textMode) {
-            const std::string stamp = atphone::IsReceived(message.status) ? Quoted(atphone::FormatTimeStamp(s.date)) : "";
+            const std::string stamp = atphone::IsReceived(message.status) ? Quoted(atphone::FormatTimeStamp(s.date))
+                                                                          : "";
             return head + Quoted(atphone::StatusName(message.status)) + "," + Quoted(Encode(s.number)) + ",," + stamp +
                    "\r\n" + Encode(s.text);
         }
@@ -349,11 +364,13 @@ std::string AtServer::Messages(const std::string& name, const std::string& args)
         return Save();
     };
     if (name == "+CMGL") {
-        if (args == "=?") return Final(m_textMode ? "+CMGL: (\"REC UNREAD\",\"REC READ\",\"STO UNSENT\",\"STO SENT\",\"ALL\")"
-                                                  : "+CMGL: (0-4)");
+        if (args == "=?")
+            return Final(m_textMode ? "+CMGL: (\"REC UNREAD\",\"REC READ\",\"STO UNSENT\",\"STO SENT\",\"ALL\")"
+                                    : "+CMGL: (0-4)");
         int wanted = 4;
         atphone::SmsStatus named;
-        if (!p.empty() && m_textMode) wanted = p[0].text == "ALL" ? 4 : atphone::StatusFromName(p[0].text, named) ? static_cast<int>(named) : -1;
+        if (!p.empty() && m_textMode)
+            wanted = p[0].text == "ALL" ? 4 : atphone::StatusFromName(p[0].text, named) ? static_cast<int>(named) : -1;
         else if (!p.empty() && !atphone::ParseAtNumber(p[0], wanted)) wanted = -1;
         if (wanted < 0 || wanted > 4 || p.size() > 1) return Cms(m_textMode ? kCmsInvalidText : kCmsInvalidPdu);
         std::string info;
@@ -368,7 +385,8 @@ std::string AtServer::Messages(const std::string& name, const std::string& args)
     if (name == "+CMGR" || name == "+CMGD") {
         int index = 0;
         if (args == "=?") return Final();
-        if (args.empty() || p.empty() || p.size() > 2 || !atphone::ParseAtNumber(p[0], index)) return Cms(kCmsNotSupported);
+        if (args.empty() || p.empty() || p.size() > 2 || !atphone::ParseAtNumber(p[0], index))
+            return Cms(kCmsNotSupported);
         if (name == "+CMGD" && p.size() == 2 && p[1].text == "4") {
             m_phone.sms.erase(std::remove_if(m_phone.sms.begin(), m_phone.sms.end(),
                                              [&](const simphone::Sms& s) { return s.memory == m_sms; }),
@@ -390,7 +408,8 @@ std::string AtServer::Messages(const std::string& name, const std::string& args)
     m_textNumber.clear();
     if (m_textMode) {
         atphone::SmsStatus status = atphone::SmsStatus::StoredUnsent;
-        if ((!p.empty() && !Decode(p[0].text, m_textNumber)) || (p.size() > 2 && !atphone::StatusFromName(p[2].text, status)))
+        if ((!p.empty() && !Decode(p[0].text, m_textNumber)) ||
+            (p.size() > 2 && !atphone::StatusFromName(p[2].text, status)))
             return Cms(kCmsInvalidText);
         m_textStatus = static_cast<int>(status);
     } else {

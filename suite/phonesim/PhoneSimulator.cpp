@@ -85,8 +85,9 @@ bool MessagesFit(const simphone::Phone& phone, std::wstring& rWhy) {
 int wmain(int argc, wchar_t** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "Usage: PhoneSimulator <phone file> [/MAKER:<text>] [/MODEL:<text>] [/SN:<text>] "
-                             "[/DELAY:<ms>[@<text>]] [/GARBAGE:<text>] [/UNPLUG:<text>]\n");
+        std::fprintf(stderr,
+                     "Usage: PhoneSimulator <phone file> [/MAKER:<text>] [/MODEL:<text>] [/SN:<text>] "
+                     "[/DELAY:<ms>[@<text>]] [/GARBAGE:<text>] [/UNPLUG:<text>]\n");
         return 1;
     }
     simphone::Phone phone;
@@ -115,7 +116,10 @@ int wmain(int argc, wchar_t** argv) {
                 return 3;
             }
             if (options.garbage && line.find(options.garbageText) != std::string::npos)
-                answer = "\r\n#~%\x7f" "garbage" "\x01\r\n?*^NOISE\r\n";
+                answer =
+                    "\r\n#~%\x7f"
+                    "garbage"
+                    "\x01\r\n?*^NOISE\r\n";
             if (!WriteAll(out, answer)) return 0;
         }
     }

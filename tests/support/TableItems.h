@@ -18,7 +18,8 @@ std::vector<TItem> ReadItems(const std::wstring& common, const suitedb::SuiteTab
     suitedb::CSuiteDatabase db;
     TTable table;
     std::vector<TItem> items;
-    if (FAILED(db.Open(suitedb::DatabaseFile(common.c_str(), definition.database))) || FAILED(db.OpenTable(table, definition)))
+    if (FAILED(db.Open(suitedb::DatabaseFile(common.c_str(), definition.database))) ||
+        FAILED(db.OpenTable(table, definition)))
         return items;
     for (HRESULT hr = table.MoveFirst(); hr == S_OK; hr = table.MoveNext()) {
         TItem item;

@@ -35,7 +35,8 @@ protected:
         ASSERT_TRUE(m_port->Ready());
     }
     CapturedRun Probe() {
-        return suite_testing::RunConMgr(L"probe port=" + std::to_wstring(m_port->Number()) + L" \"phone=" + m_file + L"\"");
+        return suite_testing::RunConMgr(L"probe port=" + std::to_wstring(m_port->Number()) + L" \"phone=" + m_file +
+                                        L"\"");
     }
     CapturedRun Agent(const wchar_t* agent, const wchar_t* switches) { return m_suite.RunAgent(agent, switches); }
     simphone::Phone Phone() const {
@@ -49,8 +50,8 @@ protected:
     std::vector<std::wstring> PhoneContacts() const {
         std::vector<std::wstring> rows;
         for (const auto& c : Phone().contacts)
-            rows.push_back(std::wstring(c.memory == simphone::Memory::SM ? L"SM " : L"ME ") + std::to_wstring(c.index) + L"|" +
-                           c.name + L"|" + c.number + L"||");
+            rows.push_back(std::wstring(c.memory == simphone::Memory::SM ? L"SM " : L"ME ") + std::to_wstring(c.index) +
+                           L"|" + c.name + L"|" + c.number + L"||");
         return rows;
     }
     static std::vector<std::wstring> Sorted(std::vector<std::wstring> rows) {
@@ -126,7 +127,8 @@ TEST_F(AtAgentTest, ChangesOnThePcReachThePhone) {
     ASSERT_EQ(0, Probe().exitCode);
     ASSERT_EQ(0, Agent(L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL").exitCode);
     simphone::Contact added{simphone::Memory::SM, 5, L"", L"\u0141ucja Nowak", L"+48 22 1234", L""};
-    ASSERT_HRESULT_SUCCEEDED((suite_testing::InsertItem<PimMdb::CPhonebook>(m_suite.Common(), suitedb::kPhonebookTable, added)));
+    ASSERT_HRESULT_SUCCEEDED(
+        (suite_testing::InsertItem<PimMdb::CPhonebook>(m_suite.Common(), suitedb::kPhonebookTable, added)));
     CapturedRun run = Agent(L"PBWriteObex.exe", L"/WND:0 /OP:Write");
     ASSERT_EQ(0, run.exitCode) << run.output;
     EXPECT_EQ(Sorted(PhoneContacts()), Sorted(Phonebook()));
@@ -165,7 +167,8 @@ TEST_F(AtAgentTest, ARefusalEndsTheWorkWithTheErrorNumberAndTheDatabasesUnchange
     // The SIM card has 250 places: the first row goes in, the second is refused.
     for (int index : {4, 400}) {
         simphone::Contact c{simphone::Memory::SM, index, L"", L"New " + std::to_wstring(index), L"+4930", L""};
-        ASSERT_HRESULT_SUCCEEDED((suite_testing::InsertItem<PimMdb::CPhonebook>(m_suite.Common(), suitedb::kPhonebookTable, c)));
+        ASSERT_HRESULT_SUCCEEDED(
+            (suite_testing::InsertItem<PimMdb::CPhonebook>(m_suite.Common(), suitedb::kPhonebookTable, c)));
     }
     const auto pcBefore = Phonebook();
     CapturedRun run = Agent(L"PBWriteObex.exe", L"/WND:0 /OP:Write");
@@ -206,6 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, AtAgentFault,
                                          FaultCase{L"/DELAY:15000@CPBR=1,1000", agentwork::kAgentPhoneSilent},
                                          FaultCase{L"/GARBAGE:CPBR=1,1000", agentwork::kAgentPhoneNonsense},
                                          FaultCase{L"/UNPLUG:CPBR=1,1000", agentwork::kAgentPhoneSilent}),
-                         [](const testing::TestParamInfo<FaultCase>& info) { return phone_testing::FaultName(info.param.option); });
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                             return phone_testing::FaultName(info.param.option);
+                         });
 
 }  // namespace

@@ -17,9 +17,13 @@ using phone_testing::PhonePort;
 
 struct Connected {
     explicit Connected(const std::vector<std::wstring>& options = {})
-        : folder(L"AT phone"), file(folder.Path() + L"\\phone.phone"),
-          copied(CopyFileW(phone_testing::SourceFile(L"tests/suite/phonesim/data/gammu.phone").c_str(), file.c_str(), FALSE)),
-          port(file, options), channel(serial, phone_testing::TestTiming()), phone(channel) {
+        : folder(L"AT phone"),
+          file(folder.Path() + L"\\phone.phone"),
+          copied(CopyFileW(phone_testing::SourceFile(L"tests/suite/phonesim/data/gammu.phone").c_str(), file.c_str(),
+                           FALSE)),
+          port(file, options),
+          channel(serial, phone_testing::TestTiming()),
+          phone(channel) {
         DWORD error = 0;
         opened = port.Ready() && serial.Open(port.Number(), error);
     }
@@ -101,7 +105,8 @@ TEST(AtPhone, WritesAndDeletesEntriesAndMessagesInThePhoneFile) {
     const simphone::Phone p = c.Saved();
     EXPECT_EQ((std::vector<std::wstring>{L"1|Anna Berg-Keller|+49301111", L"7|Zo\u00EB \u00D8ster|0301234"}),
               Contacts(p, simphone::Memory::ME));
-    EXPECT_EQ((std::vector<std::wstring>{L"1|Mailbox|+49 171 3300", L"2|\u0141ucja|+48 22", L"3|\u0141ukasz Wi\u015Bniewski|+48221234567"}),
+    EXPECT_EQ((std::vector<std::wstring>{L"1|Mailbox|+49 171 3300", L"2|\u0141ucja|+48 22",
+                                         L"3|\u0141ukasz Wi\u015Bniewski|+48221234567"}),
               Contacts(p, simphone::Memory::SM));
     ASSERT_EQ(4u, p.sms.size());  // one deleted, one written; sending stores nothing
     EXPECT_EQ(L"Z\u00FCrich \u20AC", p.sms.back().text);
@@ -146,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, AtPhoneFault,
                          testing::Values(FaultCase{L"/DELAY:300@CPBR", AtResult::Ok},
                                          FaultCase{L"/GARBAGE:CPBR", AtResult::Nonsense},
                                          FaultCase{L"/UNPLUG:CPBR=1,", AtResult::PortGone}),
-                         [](const testing::TestParamInfo<FaultCase>& info) { return phone_testing::FaultName(info.param.option); });
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                             return phone_testing::FaultName(info.param.option);
+                         });
 
 TEST(AtPhone, APhoneThatFallsSilentIsNoAnswerAfterTheRetries) {
     Connected c({L"/DELAY:3000"});

@@ -31,7 +31,13 @@ TEST(GsmAlphabet, PacksTheTextbookExample) {
 TEST(GsmAlphabet, ExtensionCharactersTakeTwoSeptetsAndOthersHaveNoPlace) {
     std::string septets;
     ASSERT_TRUE(ToGsmSeptets(L"{10\u20AC}@", septets));
-    EXPECT_EQ(std::string("\x1B\x28" "10" "\x1B\x65" "\x1B\x29", 8) + '\0', septets);
+    EXPECT_EQ(std::string("\x1B\x28"
+                          "10"
+                          "\x1B\x65"
+                          "\x1B\x29",
+                          8) +
+                  '\0',
+              septets);
     EXPECT_EQ(L"{10\u20AC}@", FromGsmSeptets(septets));
     EXPECT_FALSE(ToGsmSeptets(L"\u0141ukasz", septets));  // Ł
     EXPECT_FALSE(UnpackSeptets("\x01", 2, septets));
