@@ -31,6 +31,15 @@ bool Fails(HRESULT hr, const wchar_t* what, const CString& strFile) {
     return true;
 }
 
+// Opens a database of the common folder and says whose rows follow; false after telling why.
+bool OpenForReport(const CString& strCommonFolder, suitedb::Database eDatabase, suitedb::CSuiteDatabase& db,
+                   CString& rFile) {
+    rFile = suitedb::DatabaseFile(strCommonFolder, eDatabase);
+    if (Fails(db.Open(rFile), L"open the database", rFile)) return false;
+    Log().Say(L"rows of %s, read through the table classes:", static_cast<const wchar_t*>(rFile));
+    return true;
+}
+
 }  // namespace
 
 bool PrepareDatabases(const CString& strCommonFolder) {
@@ -48,10 +57,9 @@ bool PrepareDatabases(const CString& strCommonFolder) {
 }
 
 bool PrintPimRows(const CString& strCommonFolder) {
-    const CString file = suitedb::DatabaseFile(strCommonFolder, suitedb::Database::Pim);
+    CString file;
     suitedb::CSuiteDatabase db;
-    if (Fails(db.Open(file), L"open the database", file)) return false;
-    Log().Say(L"rows of %s, read through the table classes:", static_cast<const wchar_t*>(file));
+    if (!OpenForReport(strCommonFolder, suitedb::Database::Pim, db, file)) return false;
 
     PimMdb::CPhonebook phonebook;
     if (Fails(db.OpenTable(phonebook, suitedb::kPhonebookTable), L"read the phonebook of", file)) return false;
@@ -87,10 +95,9 @@ bool PrintPimRows(const CString& strCommonFolder) {
 }
 
 bool PrintSmsRows(const CString& strCommonFolder) {
-    const CString file = suitedb::DatabaseFile(strCommonFolder, suitedb::Database::Msg);
+    CString file;
     suitedb::CSuiteDatabase db;
-    if (Fails(db.Open(file), L"open the database", file)) return false;
-    Log().Say(L"rows of %s, read through the table classes:", static_cast<const wchar_t*>(file));
+    if (!OpenForReport(strCommonFolder, suitedb::Database::Msg, db, file)) return false;
     MsgMdb::CSms sms;
     if (Fails(db.OpenTable(sms, suitedb::kSmsTable), L"read the SMS of", file)) return false;
     Log().Say(L"  MsgMdb::CSms (%s):", suitedb::kSmsTable.name);
