@@ -12,12 +12,12 @@ constexpr DWORD kByteGapMs = 1;
 
 bool SerialPort::Open(int port, DWORD& rError) {
     const std::wstring name = L"\\\\.\\COM" + std::to_wstring(port);
-    HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
+    m_port.Reset(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!m_port) {
         rError = GetLastError();
         return false;
     }
-    m_port.Reset(h);
+    const HANDLE h = m_port.Get();
     DCB dcb{};
     dcb.DCBlength = sizeof(dcb);
     if (GetCommState(h, &dcb)) {

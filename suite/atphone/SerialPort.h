@@ -24,7 +24,7 @@ public:
 private:
     bool ReadWith(std::string& rAppend, DWORD intervalMs, DWORD totalMs);
 
-    rovezo::UniqueHandle m_port;
+    rovezo::UniqueFile m_port;
     DWORD m_intervalMs = 0, m_totalMs = 0;  // the timeouts set last
 };
 

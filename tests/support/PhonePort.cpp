@@ -38,7 +38,37 @@ std::wstring HostPath(const std::wstring& path) {
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 std::wstring PortsFolder() { return SourceFile(L"build/ports"); }
-std::wstring LockFolder(int number) { return PortsFolder() + L"\\lock-com" + std::to_wstring(number); }
+std::wstring LockFile(int number) { return PortsFolder() + L"\\lock-com" + std::to_wstring(number); }
+
+bool ProcessRuns(DWORD id) {
+    rovezo::UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+    DWORD code = 0;
+    return process && GetExitCodeProcess(process.Get(), &code) && code == STILL_ACTIVE;
+}
+
+// The number's lock file, made new with this process's id in it; a lock whose process has
+// ended (a test that was killed) is taken over.
+bool TakeNumber(int number) {
+    const std::wstring path = LockFile(number);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        rovezo::UniqueFile file(
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file) {
+            const DWORD id = GetCurrentProcessId();
+            DWORD written = 0;
+            return WriteFile(file.Get(), &id, sizeof(id), &written, nullptr) && written == sizeof(id);
+        }
+        rovezo::UniqueFile existing(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                                nullptr, OPEN_EXISTING, 0, nullptr));
+        DWORD owner = 0, read = 0;
+        if (!existing || !ReadFile(existing.Get(), &owner, sizeof(owner), &read, nullptr) || read != sizeof(owner) ||
+            ProcessRuns(owner))
+            return false;
+        existing.Reset();
+        DeleteFileW(path.c_str());
+    }
+    return false;
+}
 
 std::wstring Script() { return L"/bin/bash " ROVEZO_SOURCE_DIR_UNIX L"/tools/phone-port.sh"; }
 
@@ -70,7 +100,7 @@ atphone::AtTiming TestTiming() {
 bool PhonePort::Start(const std::wstring& command, const std::wstring& arguments) {
     CreateDirectoryW(PortsFolder().c_str(), nullptr);
     for (int n = kFirstPort; n <= kLastPort && !m_number; ++n)
-        if (CreateDirectoryW(LockFolder(n).c_str(), nullptr)) m_number = n;
+        if (TakeNumber(n)) m_number = n;
     if (!m_number) return false;
     RunHost(Script() + L" " + command + L" " + std::to_wstring(m_number) + L" " + arguments);
     m_plugged = true;
@@ -113,7 +143,7 @@ void PhonePort::Unplug() {
 
 PhonePort::~PhonePort() {
     Unplug();
-    if (m_number) RemoveDirectoryW(LockFolder(m_number).c_str());
+    if (m_number) DeleteFileW(LockFile(m_number).c_str());
 }
 
 }  // namespace phone_testing
