@@ -48,13 +48,19 @@ bool AtPhone::Nonsense(const std::string& command, const AtReply& reply) {
 
 bool AtPhone::Start() {
     AtReply reply;
-    if (!Run("AT", reply) || !Run("ATE0", reply) || !Run("AT+CMEE=1", reply)) return false;
-    m_ucs2 = Run("AT+CSCS=?", reply) && !reply.lines.empty() && reply.lines[0].find("\"UCS2\"") != std::string::npos;
-    if (!Run(m_ucs2 ? "AT+CSCS=\"UCS2\"" : "AT+CSCS=\"GSM\"", reply)) return false;
-    m_pduMode = !Run("AT+CMGF=?", reply) || reply.lines.empty() || reply.lines[0].find('0') != std::string::npos;
     m_phonebookMemory.clear();
     m_smsMemory.clear();
-    return Run(m_pduMode ? "AT+CMGF=0" : "AT+CMGF=1", reply) || !m_pduMode;
+    if (!Run("AT", reply) || !Run("ATE0", reply) || !Run("AT+CMEE=1", reply)) return false;
+    // A phone that lists no character sets keeps its own, taken as the GSM alphabet.
+    m_ucs2 = false;
+    if (Run("AT+CSCS=?", reply)) {
+        m_ucs2 = !reply.lines.empty() && reply.lines[0].find("\"UCS2\"") != std::string::npos;
+        if (!Run(m_ucs2 ? "AT+CSCS=\"UCS2\"" : "AT+CSCS=\"GSM\"", reply)) return false;
+    }
+    // A phone without SMS still serves its phonebook; its SMS commands will be refused.
+    if (!Run("AT+CMGF=?", reply)) return true;
+    m_pduMode = reply.lines.empty() || reply.lines[0].find('0') != std::string::npos;
+    return Run(m_pduMode ? "AT+CMGF=0" : "AT+CMGF=1", reply);
 }
 
 bool AtPhone::Identify(PhoneIdentity& rIdentity) {

@@ -159,9 +159,9 @@ bool AtServer::Decode(const std::string& text, std::wstring& rText) const {
 
 bool AtServer::Save() {
     std::wstring why;
-    m_saved = simphone::SavePhone(m_phoneFile, m_phone, why);
+    const bool saved = simphone::SavePhone(m_phoneFile, m_phone, why);
     m_fileStamp = FileStamp(m_phoneFile);
-    return m_saved;
+    return saved;
 }
 
 // The agents change the parts of the file that no AT command reaches: each command line

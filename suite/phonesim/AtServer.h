@@ -24,8 +24,6 @@ public:
     std::string Receive(const std::string& bytes);
     // The command line that Receive answered last, for the fault modes.
     const std::string& LastCommand() const { return m_lastCommand; }
-    // False when the phone file could not be saved after a change (the answer was an error).
-    bool Saved() const { return m_saved; }
 
 private:
     std::string Line(const std::string& line);
@@ -58,7 +56,6 @@ private:
     char m_textFor = 0;
     int m_textStatus = 2;
     std::wstring m_textNumber;
-    bool m_saved = true;
 };
 
 }  // namespace phonesim
