@@ -31,6 +31,15 @@ bool Fails(HRESULT hr, const wchar_t* what, const CString& strFile) {
     return true;
 }
 
+// Opens a database of the common folder and says whose rows follow; false after telling why.
+bool OpenForReport(const CString& strCommonFolder, suitedb::Database eDatabase, suitedb::CSuiteDatabase& db,
+                   CString& rFile) {
+    rFile = suitedb::DatabaseFile(strCommonFolder, eDatabase);
+    if (Fails(db.Open(rFile), L"open the database", rFile)) return false;
+    Log().Say(L"rows of %s, read through the table classes:", static_cast<const wchar_t*>(rFile));
+    return true;
+}
+
 }  // namespace
 
 bool PrepareDatabases(const CString& strCommonFolder) {
@@ -48,10 +57,9 @@ bool PrepareDatabases(const CString& strCommonFolder) {
 }
 
 bool PrintPimRows(const CString& strCommonFolder) {
-    const CString file = suitedb::DatabaseFile(strCommonFolder, suitedb::Database::Pim);
+    CString file;
     suitedb::CSuiteDatabase db;
-    if (Fails(db.Open(file), L"open the database", file)) return false;
-    Log().Say(L"rows of %s, read through the table classes:", static_cast<const wchar_t*>(file));
+    if (!OpenForReport(strCommonFolder, suitedb::Database::Pim, db, file)) return false;
 
     PimMdb::CPhonebook phonebook;
     if (Fails(db.OpenTable(phonebook, suitedb::kPhonebookTable), L"read the phonebook of", file)) return false;
@@ -83,6 +91,21 @@ bool PrintPimRows(const CString& strCommonFolder) {
                   static_cast<const wchar_t*>(DateText(organiser.m_dtColumn7, organiser.m_dwColumn7Status)),
                   static_cast<long>(organiser.m_nColumn8), static_cast<long>(organiser.m_nColumn10));
     }
+    return true;
+}
+
+bool PrintSmsRows(const CString& strCommonFolder) {
+    CString file;
+    suitedb::CSuiteDatabase db;
+    if (!OpenForReport(strCommonFolder, suitedb::Database::Msg, db, file)) return false;
+    MsgMdb::CSms sms;
+    if (Fails(db.OpenTable(sms, suitedb::kSmsTable), L"read the SMS of", file)) return false;
+    Log().Say(L"  MsgMdb::CSms (%s):", suitedb::kSmsTable.name);
+    for (HRESULT hr = sms.MoveFirst(); hr == S_OK; hr = sms.MoveNext())
+        Log().Say(L"    %s %ld: %s | %s | %s | %s", sms.m_nColumn2 == 1 ? L"SM" : L"ME", static_cast<long>(sms.m_nColumn1),
+                  Text(sms.m_szColumn4, sms.m_dwColumn4Status), Text(sms.m_szColumn3, sms.m_dwColumn3Status),
+                  static_cast<const wchar_t*>(DateText(sms.m_dtColumn5, sms.m_dwColumn5Status)),
+                  Text(sms.m_szColumn7, sms.m_dwColumn7Status));
     return true;
 }
 

@@ -12,5 +12,7 @@ bool PrepareDatabases(const CString& strCommonFolder);
 
 // Prints the phonebook, group and organiser rows of Pim.db; false when it cannot be read.
 bool PrintPimRows(const CString& strCommonFolder);
+// Prints the SMS rows of Msg.db; false when it cannot be read.
+bool PrintSmsRows(const CString& strCommonFolder);
 
 }  // namespace demo

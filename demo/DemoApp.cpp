@@ -124,7 +124,7 @@ private:
         PumpUntilQuiet(kQuietMs);
         Log().Say(L"demo: the connection manager ended with exit code %d", scenarioResult);
         int result = scenarioResult != 0 ? kScenarioFailed : window.FailedLoads() ? kAgentFailed : kDone;
-        if (!PrintPimRows(common) && result == kDone) result = kDatabaseFailed;
+        if ((!PrintPimRows(common) || !PrintSmsRows(common)) && result == kDone) result = kDatabaseFailed;
 
         if (options.window && ::IsWindow(window.m_hWnd)) {
             window.Invalidate();

@@ -106,6 +106,7 @@ LRESULT CDemoWindow::OnLoadPhoneData(WPARAM, LPARAM) {
         return 0;
     }
     LoadThroughAgent(AGENT_PHONEBOOK, L"phonebook");
+    LoadThroughAgent(AGENT_SMS, L"SMS");
     if (CurrentPhone().SupportOrganiser(nullptr, nullptr, nullptr, nullptr, nullptr))
         LoadThroughAgent(AGENT_ORGANISER, L"organiser");
     else

@@ -1,7 +1,9 @@
 #!/bin/bash
 # Fresh Debian 12 machine to the library's main job: set-up, build, then the demo, which
 # plays the bundled scenario through the connection manager and prints the road of each
-# change. Arguments go to the demo (Demo.exe /? lists them).
+# change. Arguments go to the demo (Demo.exe /? lists them). With --at first, the phone
+# simulator serves the bundled N970 on COM3 and the demo plays the AT scenario, in which
+# the connection manager probes the port and the agents load the phone over it.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/tools/setup.sh"
@@ -9,4 +11,11 @@ source "$ROOT/tools/wine-env.sh"
 wine_session_start
 "$ROOT/tools/build.sh" >/dev/null
 cd "$ROOT/build/install/bin"
+if [ "${1:-}" = --at ]; then
+  shift
+  export PHONESIM_EXE="$ROOT/build/install/bin/PhoneSimulator.exe"
+  trap '"$ROOT/tools/phone-port.sh" stop 3; wineserver -k >/dev/null 2>&1 || true' EXIT
+  "$ROOT/tools/phone-port.sh" start 3 DemoData/n970.phone /MAKER:DREXLIN /MODEL:N970 /SN:356938035643809
+  set -- '/SCENARIO:DemoData\at-scenario.txt' "$@"
+fi
 wine Demo.exe "$@"

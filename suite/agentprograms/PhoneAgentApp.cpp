@@ -7,15 +7,21 @@
 // The phone: the "CurrentPhone" values of "Software\<registry key>" ("Online" and the
 // connection manager's "PhoneFile"); the registry key is the hosting application's, taken
 // from the environment variable ROVEZO_REGISTRY_KEY that it passes on. Without one the
-// agent cannot tell whose phone and databases it serves and refuses. Reports and exit
-// codes: suite/common/AgentProgress.h.
+// agent cannot tell whose phone and databases it serves and refuses. When the connection
+// manager's "AtCommands" is 1, the phonebook and the SMS are the phone's on COM<"Port">,
+// reached with AT commands; the groups, the organiser, MMS, profiles and the lock stay on
+// the phone file, as no standard AT command set covers them. Reports and exit codes:
+// suite/common/AgentProgress.h.
 #include "AgentReporter.h"
 #include "core/Handle.h"
 #include "AgentStems.h"
+#include "AtPhoneSide.h"
 #include "KindWork.h"
 #include "SuiteDatabases.h"
 #include "AgentCommandLine.h"
 #include "AgentProgress.h"
+#include "AtPhone.h"
+#include "ConnectionValues.h"
 #include "core/Registry.h"
 #include "PhoneFile.h"
 #include "RegistryKeyName.h"
@@ -24,6 +30,7 @@
 #include <afxwin.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace agentwork {
@@ -120,15 +127,19 @@ private:
         SetRegistryKey(key.c_str());
         rovezo::UniqueKey phoneKey =
             rovezo::OpenKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"), KEY_QUERY_VALUE);
-        DWORD online = 0;
+        DWORD online = 0, port = 0, atCommands = 0;
         CString phoneFile;
         rovezo::ReadNumber(phoneKey.Get(), L"Online", online);
-        rovezo::ReadText(phoneKey.Get(), L"PhoneFile", MAX_PATH * sizeof(wchar_t), phoneFile);
+        rovezo::ReadNumber(phoneKey.Get(), L"Port", port);
+        rovezo::ReadNumber(phoneKey.Get(), conmgr::kAtCommandsValue, atCommands);
+        rovezo::ReadText(phoneKey.Get(), conmgr::kPhoneFileValue, MAX_PATH * sizeof(wchar_t), phoneFile);
         if (!online) return Fail(kAgentFailed, L"no phone is connected");
-        if (phoneFile.IsEmpty()) return Fail(kAgentFailed, L"the connected phone has no phone file");
+        const bool overAt = atCommands == 1 && (stem->kind == DataKind::Phonebook || stem->kind == DataKind::Sms);
+        if (phoneFile.IsEmpty() && !overAt) return Fail(kAgentFailed, L"the connected phone has no phone file");
         simphone::Phone phone;
         std::wstring why;
-        if (!simphone::LoadPhone(static_cast<const wchar_t*>(phoneFile), phone, why)) return Fail(kAgentFailed, why);
+        if (!phoneFile.IsEmpty() && !simphone::LoadPhone(static_cast<const wchar_t*>(phoneFile), phone, why))
+            return Fail(kAgentFailed, why);
 
         if (stem->kind == DataKind::PrivateData) {
             phone.privateLocked = true;
@@ -136,11 +147,38 @@ private:
             reporter.Progress(1, 1);
             return kAgentSucceeded;
         }
-        return WorkOnDatabase(*stem, request, phone, static_cast<const wchar_t*>(phoneFile), reporter);
+        if (!overAt) return WorkOnDatabase(*stem, request, phone, static_cast<const wchar_t*>(phoneFile), nullptr, reporter);
+
+        atphone::SerialPort serial;
+        DWORD error = 0;
+        if (!serial.Open(static_cast<int>(port), error))
+            return Fail(kAgentPhoneSilent, L"cannot open COM" + std::to_wstring(port) + L" (error " + std::to_wstring(error) + L")");
+        atphone::AtChannel channel(serial, atphone::AtTiming{});
+        atphone::AtPhone atPhone(channel);
+        if (!atPhone.Start()) return PhoneFailed(atPhone, 0, 0);
+        return WorkOnDatabase(*stem, request, phone, static_cast<const wchar_t*>(phoneFile), &atPhone, reporter);
+    }
+
+    // The phone's failure as the agent's exit code and report.
+    int PhoneFailed(const atphone::AtPhone& atPhone, size_t done, size_t total) {
+        const atphone::AtFailure& failure = atPhone.Failure();
+        const std::string text = failure.Describe();
+        std::wstring why = L"the phone failed: " + std::wstring(text.begin(), text.end());
+        if (done > 0)
+            return Fail(kAgentPhonePartlyDone, why + L"; the phone's side is partly done: " + std::to_wstring(done) +
+                                                   L" of " + std::to_wstring(total) + L" records, the databases are unchanged");
+        switch (failure.reply.result) {
+        case atphone::AtResult::NoAnswer:
+        case atphone::AtResult::PortGone: return Fail(kAgentPhoneSilent, why);
+        case atphone::AtResult::Error:
+        case atphone::AtResult::CmeError:
+        case atphone::AtResult::CmsError: return Fail(kAgentPhoneRefused, why);
+        default: return Fail(kAgentPhoneNonsense, why);
+        }
     }
 
     int WorkOnDatabase(const AgentStem& stem, const agentline::AgentRequest& request, simphone::Phone& phone,
-                       const std::wstring& phoneFile, const CAgentReporter& reporter) {
+                       const std::wstring& phoneFile, atphone::AtPhone* atPhone, const CAgentReporter& reporter) {
         rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
         if (!com) return Fail(kAgentFailed, L"COM cannot be started");
         const CString common = GetCommonPath();
@@ -157,18 +195,49 @@ private:
             if (const suitedb::SuiteTable* definition = tables[i]; definition && FAILED(hr = db.EnsureTable(*definition)))
                 return Fail(kAgentFailed, std::wstring(L"cannot create the table ") + definition->name + HrText(hr));
 
-        // All rows change together or not at all.
+        // The phone's entries as they are on it now; a load reads only the memories it renews.
+        std::optional<CAtPhoneSide> side;
+        if (atPhone) side.emplace(*atPhone);
+        const unsigned mask = request.verb == L"Load" ? MemoryMask(request.value) : kMemAll;
+        if (side && !(stem.kind == DataKind::Phonebook ? side->LoadContacts(mask, phone.contacts)
+                                                       : side->LoadMessages(mask, phone.sms)))
+            return PhoneFailed(*atPhone, 0, 0);
+        const simphone::Phone before = phone;
+
+        // All rows change together or not at all, and only once the phone's side is done.
         const bool transaction = SUCCEEDED(db.m_session.StartTransaction());
         WorkContext ctx{db, phone, reporter, false, std::wstring()};
         hr = RunKind(stem.kind, request, ctx);
+        if (SUCCEEDED(hr) && side && ctx.phoneChanged) {
+            bool moved = false;
+            const bool pushed = stem.kind == DataKind::Phonebook
+                                    ? side->PushContacts(before.contacts, phone.contacts, reporter)
+                                    : side->PushMessages(before.sms, phone.sms, request.verb == L"Send", moved, reporter);
+            if (!pushed) {
+                if (transaction) db.m_session.Abort();
+                return PhoneFailed(*atPhone, side->Done(), side->Total());
+            }
+            // The phone picked other places for stored messages: the PC shows where they are.
+            if (moved) hr = Refresh<SmsKind>(ctx, kMemAll);
+        }
         if (SUCCEEDED(hr) && transaction) hr = db.m_session.Commit();
         if (FAILED(hr)) {
             if (transaction) db.m_session.Abort();
             return Fail(kAgentFailed, (ctx.error.empty() ? L"the database refused the change" : ctx.error) + HrText(hr));
         }
         std::wstring why;
-        if (ctx.phoneChanged && !simphone::SavePhone(phoneFile, phone, why)) return Fail(kAgentFailed, why);
+        if (ctx.phoneChanged && !phoneFile.empty() && !SaveFilePart(phoneFile, phone, atPhone != nullptr, why))
+            return Fail(kAgentFailed, why);
         return kAgentSucceeded;
+    }
+
+    // Over AT commands only the groups live in the file, beside what the phone keeps there itself.
+    static bool SaveFilePart(const std::wstring& phoneFile, const simphone::Phone& phone, bool overAt, std::wstring& rWhy) {
+        if (!overAt) return simphone::SavePhone(phoneFile, phone, rWhy);
+        simphone::Phone current;
+        if (!simphone::LoadPhone(phoneFile, current, rWhy)) return false;
+        current.groups = phone.groups;
+        return simphone::SavePhone(phoneFile, current, rWhy);
     }
 
     static std::wstring HrText(HRESULT hr) {

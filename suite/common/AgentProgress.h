@@ -29,6 +29,11 @@ enum AgentExitCode : int {
     kAgentBadCommandLine = 2,  // the command line is not one the launcher builds
     kAgentNoRegistryKey = 3,   // no application registry key in kRegistryKeyVariable
     kAgentNotSupported = 4,    // no such operation for this data kind
+    // A phone that speaks AT commands (the report names the command and its answer):
+    kAgentPhoneSilent = 5,     // it does not answer, or its port went away
+    kAgentPhoneNonsense = 6,   // it answers without a result code or with what makes no sense
+    kAgentPhoneRefused = 7,    // it answers ERROR, +CME ERROR: <n> or +CMS ERROR: <n>
+    kAgentPhonePartlyDone = 8, // it failed after some records: the report says how many; the databases are unchanged
 };
 
 }  // namespace agentwork

@@ -2,6 +2,7 @@
 // the attached devices into the registry, from its command line or a scenario file.
 #include "KeyWriter.h"
 #include "PhoneFunctions.h"
+#include "PortProbe.h"
 #include "ProgramArguments.h"
 #include "RegistryKeyName.h"
 #include "Steps.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const wchar_t* kDefaultRegistryKey = conmgr::kSuiteRegistryKey;
 
-enum ExitCode { kDone = 0, kBadInput = 1, kWriteFailed = 2 };
+enum ExitCode { kDone = 0, kBadInput = 1, kWriteFailed = 2, kNoPhone = 3 };
 
 void PrintHelp(FILE* out) {
     std::fprintf(out,
@@ -33,6 +34,16 @@ void PrintHelp(FILE* out) {
                  "  attach port=<0-255> model=<model> sn=<serial number>\n"
                  "                      a device arrives in the device key\n"
                  "  detach port=<0-255>   the device on that port goes away\n"
+                 "  probe port=<0-255> [device=<text>] [phone=<phone file>] [func=<function>,...]\n"
+                 "                      opens COM<port> and asks the phone there for its maker, model\n"
+                 "                      and serial number (AT+CGMI, AT+CGMM, AT+CGSN): a phone that\n"
+                 "                      answers is attached and connected as by attach and connect, its\n"
+                 "                      phonebook and SMS reached over the port; a port without one is\n"
+                 "                      detached (and disconnected, if its phone was the connected one)\n"
+                 "  watch ports=<n>,... [every=<ms>] [for=<ms>] [device=...] [phone=...] [func=...]\n"
+                 "                      probes the ports every <ms> (1000) for <ms> (0: until ended):\n"
+                 "                      phones that come are attached, the first one connected; phones\n"
+                 "                      that stop answering are detached and disconnected\n"
                  "  wait <milliseconds>   pause (0 to 60000)\n"
                  "  run <scenario file>   the commands of the file, one per line; \"#\" starts a comment,\n"
                  "                      double quotes keep blanks in a value, relative phone files are\n"
@@ -46,7 +57,7 @@ void PrintHelp(FILE* out) {
                  "The registry key defaults to \"%ls\". Every command and the whole scenario are\n"
                  "checked before anything is written.\n"
                  "Exit codes: 0 done, 1 bad command line, scenario or phone file (nothing written),\n"
-                 "2 a key could not be written.\n",
+                 "2 a key could not be written, 3 no phone answered a probe.\n",
                  kDefaultRegistryKey);
 }
 
@@ -95,9 +106,14 @@ private:
         for (const conmgr::Step& step : steps) {
             std::printf("conmgr: %ls\n", step.text.c_str());
             std::fflush(stdout);
-            if (!conmgr::ApplyStep(step, why)) {
+            const bool looks = step.kind == conmgr::StepKind::Probe || step.kind == conmgr::StepKind::Watch;
+            const conmgr::ProbeResult result = !looks ? (conmgr::ApplyStep(step, why) ? conmgr::ProbeResult::Connected
+                                                                                      : conmgr::ProbeResult::WriteFailed)
+                                               : step.kind == conmgr::StepKind::Probe ? conmgr::Probe(step, why)
+                                                                                     : conmgr::Watch(step, why);
+            if (result != conmgr::ProbeResult::Connected) {
                 std::fprintf(stderr, "ConMgr: %ls\n", why.c_str());
-                return kWriteFailed;
+                return result == conmgr::ProbeResult::NoPhone ? kNoPhone : kWriteFailed;
             }
         }
         return kDone;

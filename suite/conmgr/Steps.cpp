@@ -4,6 +4,7 @@
 #include "PhoneFile.h"
 #include "TextFile.h"
 
+#include <algorithm>
 #include <map>
 
 namespace conmgr {
@@ -14,6 +15,8 @@ namespace {
 constexpr size_t kMaxModel = 63;
 constexpr size_t kMaxText = 127;
 constexpr DWORD kMaxWaitMs = 60000;
+constexpr DWORD kDefaultEveryMs = 1000;
+constexpr DWORD kMaxWatchMs = 24 * 3600 * 1000;
 
 struct Command {
     const wchar_t* name;
@@ -28,6 +31,8 @@ const Command kCommands[] = {
     {L"attach", StepKind::Attach, {L"port", L"model", L"sn"}, {}},
     {L"detach", StepKind::Detach, {L"port"}, {}},
     {L"wait", StepKind::Wait, {}, {}},
+    {L"probe", StepKind::Probe, {L"port"}, {L"device", L"phone", L"func"}},
+    {L"watch", StepKind::Watch, {L"ports"}, {L"device", L"phone", L"func", L"every", L"for"}},
 };
 
 bool Fail(std::wstring& rError, const std::wstring& why) {
@@ -155,6 +160,23 @@ bool ParseStep(const std::vector<std::wstring>& tokens, const std::wstring& base
         step.port = static_cast<int>(port);
     }
     if (args.count(L"func") && !ParseFunctions(args[L"func"], step.functions, rError)) return false;
+    if (args.count(L"ports")) {
+        std::vector<std::wstring> list;
+        const std::wstring& text = args[L"ports"];
+        for (size_t pos = 0; pos <= text.size();) {
+            size_t end = std::min(text.find(L',', pos), text.size());
+            DWORD port = 0;
+            if (!ParseNumber(text.substr(pos, end - pos), 255, port))
+                return Fail(rError, L"ports \"" + text + L"\" is not a list of numbers from 0 to 255");
+            step.ports.push_back(static_cast<int>(port));
+            pos = end + 1;
+        }
+    }
+    step.everyMs = kDefaultEveryMs;
+    if (args.count(L"every") && !ParseNumber(args[L"every"], kMaxWaitMs, step.everyMs))
+        return Fail(rError, L"every needs a number of milliseconds from 0 to " + std::to_wstring(kMaxWaitMs));
+    if (args.count(L"for") && !ParseNumber(args[L"for"], kMaxWatchMs, step.forMs))
+        return Fail(rError, L"for needs a number of milliseconds from 0 to " + std::to_wstring(kMaxWatchMs));
     if (args.count(L"phone") && !args[L"phone"].empty()) {
         step.phoneFile = FullPath(args[L"phone"], baseFolder);
         simphone::Phone phone;

@@ -9,7 +9,7 @@
 
 namespace conmgr {
 
-enum class StepKind { Connect, Disconnect, Attach, Detach, Wait };
+enum class StepKind { Connect, Disconnect, Attach, Detach, Wait, Probe, Watch };
 
 struct Step {
     StepKind kind = StepKind::Wait;
@@ -20,7 +20,11 @@ struct Step {
     std::wstring phoneFile;  // full path, or empty
     int port = 0;
     std::vector<std::wstring> functions;  // the phone functions the phone has
+    bool atCommands = false;              // the phone on the port speaks AT commands
     DWORD waitMs = 0;
+    std::vector<int> ports;  // the ports a watch looks at
+    DWORD everyMs = 0;       // a watch's pause between two looks
+    DWORD forMs = 0;         // how long a watch lasts; 0: until the program is ended
     std::wstring text;  // the step as written, for the report
 };
 

@@ -5,6 +5,10 @@
 #include "support/CapturedRun.h"
 #include "support/SuiteFixture.h"
 #include "support/AgentTestSupport.h"
+#include "support/TableItems.h"
+#include "support/PhonePort.h"
+#include "PhoneFile.h"
+#include "TextFile.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +102,51 @@ TEST_F(DemoRunTest, TheBundledScenarioRunsEndToEnd) {
                                          L"2|1|Clara's birthday|2027-03-14 00:00|-|1440",
                                          L"3|2|Renew passport|2027-02-01 00:00|-|60",
                                          L"4|3|Car service|2027-01-20 09:00|2027-01-20 12:00|-1"}));
+}
+
+// The AT scenario on a port of the test's own: the connection manager probes the phone
+// simulator, the agents load its phonebook and SMS over the port.
+TEST_F(DemoRunTest, TheAtScenarioLoadsThePhoneOverItsPort) {
+    const std::wstring phone = m_suite.CopyPhone(L"n970.phone");
+    phone_testing::PhonePort port(phone, {L"/MAKER:DREXLIN", L"/MODEL:N970", L"/SN:356938035643809"});
+    ASSERT_TRUE(port.Ready());
+    std::vector<std::wstring> lines;
+    std::wstring why;
+    ASSERT_TRUE(simphone::ReadUtf8Lines(suite_testing::DemoDataFile(L"at-scenario.txt"), lines, why));
+    std::string scenario;
+    const std::wstring number = std::to_wstring(port.Number());
+    for (std::wstring line : lines) {
+        for (size_t at; (at = line.find(L"port=3")) != std::wstring::npos;) line.replace(at, 6, L"port=" + number);
+        if (size_t at = line.find(L"phone=n970.phone"); at != std::wstring::npos) line.replace(at, 16, L"\"phone=" + phone + L"\"");
+        scenario += Narrow(line) + "\n";
+    }
+    const std::wstring file = m_suite.Common() + L"\\at-scenario.txt";
+    ASSERT_TRUE(suite_testing::WriteFileBytes(file, scenario));
+
+    CapturedRun run = RunCaptured(L"Demo.exe", L"\"/KEY:" + TestKey() + L"\" \"/SCENARIO:" + file + L"\"");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ExpectInOrder(run.output, {
+        "conmgr: found DREXLIN N970 (356938035643809) on COM" + Narrow(number),
+        "OVWM_CURRENT_PHONE_CHANGED: wParam=1 (online), model \"N970\", SN \"356938035643809\", device \"AT phone on COM" +
+            Narrow(number) + "\", port " + Narrow(number),
+        "load phonebook: done",
+        "load SMS: done",
+        "load organiser: done",
+        "ME 1: Anna Berg | +49 30 1234567 |  | group ",
+        "ME 1: inbox | +49301234567 | 2026-12-21 18:02 | See you at eight?",
+        "demo: done, exit code 0",
+    });
+    std::vector<std::wstring> contacts;
+    simphone::Phone held;
+    ASSERT_TRUE(simphone::LoadPhone(phone, held, why));
+    for (const auto& c : held.contacts)
+        contacts.push_back(std::wstring(c.memory == simphone::Memory::SM ? L"SM " : L"ME ") + std::to_wstring(c.index) + L"|" +
+                           c.name + L"|" + c.number + L"||");
+    EXPECT_EQ(contacts, suite_testing::PhonebookRows(m_suite.Common()));
+    const auto sms = suite_testing::ReadItems<MsgMdb::CSms, simphone::Sms>(m_suite.Common(), suitedb::kSmsTable);
+    ASSERT_EQ(held.sms.size(), sms.size());
+    for (size_t i = 0; i < sms.size(); ++i) EXPECT_EQ(held.sms[i].text, sms[i].text);
+    EXPECT_EQ(4u, suite_testing::OrganiserRows(m_suite.Common()).size());
 }
 
 TEST_F(DemoRunTest, BadInputLeavesTheDatabasesAsTheyWere) {

@@ -18,7 +18,7 @@ namespace {
 const wchar_t* const kAgentsUsed[] = {
     L"PBLoadObex.exe",  L"OrgLoadObex.exe", L"PBLoadN320.exe",  L"OrgLoadN320.exe",   L"PBMoveObex.exe",
     L"PBDeleteObex.exe", L"PrivLockObex.exe", L"PBWriteObex.exe", L"OrgDeleteObex.exe", L"SmsLoadObex.exe",
-    L"SetReadObex.exe", L"SmsSendObex.exe", L"MmsLoadObex.exe", L"ProfileLoadObex.exe"};
+    L"SetReadObex.exe", L"SmsSendObex.exe", L"MmsLoadObex.exe", L"ProfileLoadObex.exe", L"SmsLoadN320.exe"};
 
 void CopyDlls(const std::wstring& from, const std::wstring& to) {
     WIN32_FIND_DATAW data;

@@ -1,6 +1,7 @@
 // The agent programs' operations: what each leaves on the simulated phone and in the
 // PC-side tables, read through the table classes.
 #include "support/SuiteFixture.h"
+#include "support/TableItems.h"
 #include "core/Handle.h"
 #include "RecordMapping.h"
 #include "SuiteDatabases.h"
@@ -16,6 +17,8 @@
 namespace {
 
 using suite_testing::CapturedRun;
+using suite_testing::InsertItem;
+using suite_testing::ReadItems;
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
@@ -26,36 +29,6 @@ std::string PhoneText(const std::wstring& phone) {
     if (simphone::ReadUtf8Lines(phone, lines, error))
         for (const auto& l : lines) text += Narrow(l) + "\n";
     return text;
-}
-
-// Every row of a table as the phone's records.
-template <class TTable, class TItem>
-std::vector<TItem> ReadItems(const std::wstring& common, const suitedb::SuiteTable& definition) {
-    rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
-    suitedb::CSuiteDatabase db;
-    TTable table;
-    std::vector<TItem> items;
-    if (FAILED(db.Open(suitedb::DatabaseFile(common.c_str(), definition.database))) || FAILED(db.OpenTable(table, definition)))
-        return items;
-    for (HRESULT hr = table.MoveFirst(); hr == S_OK; hr = table.MoveNext()) {
-        TItem item;
-        agentwork::FromRow(table, item);
-        items.push_back(item);
-    }
-    return items;
-}
-
-// A row the application adds on the PC side before it runs an agent.
-template <class TTable, class TItem>
-HRESULT InsertItem(const std::wstring& common, const suitedb::SuiteTable& definition, const TItem& item) {
-    rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
-    suitedb::CSuiteDatabase db;
-    TTable table;
-    HRESULT hr = db.Open(suitedb::DatabaseFile(common.c_str(), definition.database));
-    if (SUCCEEDED(hr)) hr = db.OpenTable(table, definition);
-    if (FAILED(hr)) return hr;
-    agentwork::ToRow(item, table);
-    return table.Insert();
 }
 
 // Deletes the PC row with the index.

@@ -1,0 +1,39 @@
+// The phone's side of the phonebook and the SMS when the phone speaks AT commands: the
+// entries read from its memories, and the changes an operation made to them written
+// back, deletions first, one command per record.
+#pragma once
+
+#include "AgentReporter.h"
+#include "AtPhone.h"
+#include "PhoneData.h"
+
+#include <vector>
+
+namespace agentwork {
+
+class CAtPhoneSide {
+public:
+    explicit CAtPhoneSide(atphone::AtPhone& phone) : m_phone(phone) {}
+
+    // mask: the memories, as KindWork's kMemME and kMemSM.
+    bool LoadContacts(unsigned mask, std::vector<simphone::Contact>& rContacts);
+    bool LoadMessages(unsigned mask, std::vector<simphone::Sms>& rMessages);
+
+    // Brings the phone from before to after. Contacts keep their indexes; messages get
+    // the index the phone picks, set in rAfter (rIndexesMoved tells whether one moved).
+    // With sending, messages that are new in the sent box are sent before they are stored.
+    bool PushContacts(const std::vector<simphone::Contact>& before, const std::vector<simphone::Contact>& after,
+                      const CAgentReporter& reporter);
+    bool PushMessages(const std::vector<simphone::Sms>& before, std::vector<simphone::Sms>& rAfter, bool sending,
+                      bool& rIndexesMoved, const CAgentReporter& reporter);
+
+    // Of the last push: the records done before it stopped, and all it had to do.
+    size_t Done() const { return m_done; }
+    size_t Total() const { return m_total; }
+
+private:
+    atphone::AtPhone& m_phone;
+    size_t m_done = 0, m_total = 0;
+};
+
+}  // namespace agentwork

@@ -1,0 +1,79 @@
+// A phone that speaks the standard AT command sets: its identity, its phonebook
+// memories and its SMS, over an AT channel. Texts go in UCS2 when the phone offers it
+// and in the GSM alphabet otherwise; SMS in PDU mode when the phone offers it and in
+// text mode otherwise. Every call returns false on a failure and keeps it in Failure().
+#pragma once
+
+#include "AtChannel.h"
+#include "SmsPdu.h"
+
+#include <string>
+#include <vector>
+
+namespace atphone {
+
+struct PhoneIdentity {
+    std::wstring maker;   // AT+CGMI
+    std::wstring model;   // AT+CGMM
+    std::wstring serial;  // AT+CGSN
+};
+
+struct PhonebookEntry {
+    int index = 0;
+    std::wstring number;
+    std::wstring name;
+};
+
+struct StoredSms {
+    int index = 0;
+    SmsMessage message;
+};
+
+struct AtFailure {
+    std::string command;  // the command the phone failed on
+    AtReply reply;        // its result, or Ok with a reply that made no sense
+    std::string Describe() const;
+};
+
+class AtPhone {
+public:
+    explicit AtPhone(AtChannel& channel) : m_channel(channel) {}
+
+    // Wakes the phone (AT), turns the echo off, asks for numbered errors and picks the
+    // character set and the SMS mode.
+    bool Start();
+    bool Identify(PhoneIdentity& rIdentity);
+
+    // memory: "ME" or "SM".
+    bool ReadPhonebook(const char* memory, std::vector<PhonebookEntry>& rEntries);
+    bool WritePhonebookEntry(const char* memory, const PhonebookEntry& entry);
+    bool DeletePhonebookEntry(const char* memory, int index);
+
+    bool ReadMessages(const char* memory, std::vector<StoredSms>& rMessages);
+    // Reading a received message marks it read on the phone.
+    bool ReadMessage(const char* memory, int index, SmsMessage& rMessage);
+    // Stores a message; the phone picks its index.
+    bool WriteMessage(const char* memory, const SmsMessage& message, int& rIndex);
+    bool DeleteMessage(const char* memory, int index);
+    bool SendMessage(const SmsMessage& message);
+
+    const AtFailure& Failure() const { return m_failure; }
+
+private:
+    bool Run(const std::string& command, AtReply& rReply);
+    bool RunWithData(const std::string& command, const std::string& data, AtReply& rReply);
+    bool Nonsense(const std::string& command, const AtReply& reply);
+    bool SelectMemories(const std::string& command, const char* memory);
+    std::string EncodeText(const std::wstring& text, bool& rOk) const;
+    bool DecodeText(const std::string& text, std::wstring& rText) const;
+    bool SmsFromLines(const std::string& command, const std::string& head, const std::string& body, bool withIndex,
+                      StoredSms& rSms);
+
+    AtChannel& m_channel;
+    AtFailure m_failure;
+    bool m_ucs2 = false;
+    bool m_pduMode = true;
+    std::string m_phonebookMemory, m_smsMemory;  // the memories selected last
+};
+
+}  // namespace atphone

@@ -1,0 +1,21 @@
+// The GSM 7-bit default alphabet and its extension table: texts as septets, and septets
+// packed into octets as SMS user data carries them.
+#pragma once
+
+#include <string>
+
+namespace atphone {
+
+// One septet per byte, extension characters as the escape 0x1B and their code; false
+// when a character has no place in the alphabet.
+bool ToGsmSeptets(const std::wstring& text, std::string& rSeptets);
+
+// The text of septets; an unknown extension code reads as a blank, as the alphabet says.
+std::wstring FromGsmSeptets(const std::string& septets);
+
+// Septets packed 8 into 7 octets, low bits first.
+std::string PackSeptets(const std::string& septets);
+// The first count septets of packed octets; false when the octets hold fewer.
+bool UnpackSeptets(const std::string& octets, size_t count, std::string& rSeptets);
+
+}  // namespace atphone
