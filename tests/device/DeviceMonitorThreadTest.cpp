@@ -115,7 +115,11 @@ TEST(DeviceMonitorThreadTest, DevicesThatStayWhileAnotherMovesGetNoMessage) {
         after.push_back({99, L"F", L"9"});
         return after;
     }()));
-    EXPECT_EQ(window.Events(), (std::vector<DeviceEvent>{Arrived(1, L"Mover", L"1"), Arrived(99, L"F", L"9")}));
+    // A reading between two moves may see the mover at either place, which is a real
+    // change; no staying device may ever be told gone or arrived.
+    EXPECT_TRUE(WaitUntil([&] { return !window.Events().empty() && window.Events().back() == Arrived(99, L"F", L"9"); }, 5000));
+    const std::vector<DeviceEvent> events = window.Events();
+    for (const DeviceEvent& e : events) EXPECT_TRUE(e.device.port < 10 || e.device.port >= 30) << ::testing::PrintToString(e);
 }
 
 TEST(DeviceMonitorThreadTest, TheFirstReadingSendsNoMessage) {
