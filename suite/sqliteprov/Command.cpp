@@ -2,6 +2,8 @@
 
 #include <oledberr.h>
 
+#include <cctype>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -50,6 +52,37 @@ HRESULT Materialize(sqlite3* db, sqlite3_stmt* query, std::wstring& table) {
     return S_OK;
 }
 
+// True when the text holds a second statement after its first.
+bool HoldsSeveralStatements(sqlite3* db, const std::string& sql) {
+    const char* tail = sql.c_str();
+    int statements = 0;
+    while (*tail && statements < 2) {
+        sqlite3_stmt* raw = nullptr;
+        const char* start = tail;
+        // Only the first statement is prepared; the rest may name tables it creates.
+        if (statements == 0) {
+            if (sqlite3_prepare_v2(db, tail, -1, &raw, &tail) != SQLITE_OK) return false;
+            sqlite3_finalize(raw);
+            if (raw) ++statements;
+            if (tail == start) break;
+            continue;
+        }
+        // What follows the first statement counts unless it is only blanks, semicolons and comments.
+        while (*tail == ';' || isspace(static_cast<unsigned char>(*tail))) ++tail;
+        if (tail[0] == '-' && tail[1] == '-') {
+            while (*tail && *tail != '\n') ++tail;
+            continue;
+        }
+        if (tail[0] == '/' && tail[1] == '*') {
+            const char* end = strstr(tail + 2, "*/");
+            tail = end ? end + 2 : tail + strlen(tail);
+            continue;
+        }
+        if (*tail) ++statements;
+    }
+    return statements > 1;
+}
+
 // Commands take no rowset properties: a query's rowset is read-only.
 class Command final : public ICommandText, public ICommandProperties {
 public:
@@ -81,29 +114,25 @@ public:
 
         const ConnectionPtr& connection = m_session->Database();
         Connection::Guard guard(*connection);
-        sqlite3* db = connection->Db();
         std::string sql = ToUtf8(m_text.c_str(), static_cast<int>(m_text.size()));
-        const char* tail = sql.c_str();
+        // Text of several statements runs in a savepoint, so that it is applied whole or
+        // not at all; one statement is atomic by itself (and may itself be BEGIN or VACUUM).
+        const bool several = HoldsSeveralStatements(connection->Db(), sql);
+        if (several) {
+            HRESULT hr = connection->Exec("SAVEPOINT orvane_command");
+            if (FAILED(hr)) return hr;
+        }
         DBROWCOUNT affected = 0;
         std::wstring result;
-        while (*tail) {
-            sqlite3_stmt* raw = nullptr;
-            int rc = sqlite3_prepare_v2(db, tail, -1, &raw, &tail);
-            if (rc != SQLITE_OK) return HResultFromSqlite(rc, db);
-            if (!raw) continue;
-            StatementOwner owner(raw);
-            if (wantsRowset && result.empty() && sqlite3_column_count(raw) > 0) {
-                HRESULT hr = Materialize(db, raw, result);
+        HRESULT hr = RunText(*connection, sql, wantsRowset, affected, result);
+        if (several) {
+            if (SUCCEEDED(hr)) hr = connection->Exec("RELEASE orvane_command");
+            if (FAILED(hr)) {
+                connection->Exec("ROLLBACK TO orvane_command; RELEASE orvane_command");
                 connection->Touch();
-                if (FAILED(hr)) return hr;
-                continue;
             }
-            while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-            }
-            connection->Touch();
-            if (rc != SQLITE_DONE) return HResultFromSqlite(rc, db);
-            if (!sqlite3_stmt_readonly(raw)) affected += sqlite3_changes(db);
         }
+        if (FAILED(hr)) return hr;
         if (pcRowsAffected) *pcRowsAffected = affected;
         if (result.empty()) return S_OK;
         return OpenTableRowset(m_session, result, 0, nullptr, riid, ppRowset, true);
@@ -152,6 +181,33 @@ public:
 
 private:
     ~Command() = default;
+
+    // Runs every statement of the text in turn; the first that returns rows becomes the
+    // result when a rowset is wanted.
+    static HRESULT RunText(Connection& connection, const std::string& sql, bool wantsRowset, DBROWCOUNT& affected,
+                           std::wstring& result) {
+        sqlite3* db = connection.Db();
+        const char* tail = sql.c_str();
+        while (*tail) {
+            sqlite3_stmt* raw = nullptr;
+            int rc = sqlite3_prepare_v2(db, tail, -1, &raw, &tail);
+            if (rc != SQLITE_OK) return HResultFromSqlite(rc, db);
+            if (!raw) continue;
+            StatementOwner owner(raw);
+            if (wantsRowset && result.empty() && sqlite3_column_count(raw) > 0) {
+                HRESULT hr = Materialize(db, raw, result);
+                connection.Touch();
+                if (FAILED(hr)) return hr;
+                continue;
+            }
+            while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            }
+            connection.Touch();
+            if (rc != SQLITE_DONE) return HResultFromSqlite(rc, db);
+            if (!sqlite3_stmt_readonly(raw)) affected += sqlite3_changes(db);
+        }
+        return S_OK;
+    }
 
     // Finalises a statement stepped in place.
     struct StatementOwner {

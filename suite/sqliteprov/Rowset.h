@@ -170,7 +170,9 @@ private:
                        DBCOUNTITEM* pcRows, HROW** prgRows, DBROWSTATUS** prgRowStatus);
     HRESULT UpdateNow(sqlite3_int64 rowid, const std::vector<DBORDINAL>& ordinals, const std::vector<Cell>& cells);
     HRESULT DeleteNow(sqlite3_int64 rowid);
-    HRESULT SendPending(RowSlot& slot);
+    // Sends a row's pending change without marking it; MarkSent marks it once committed.
+    HRESULT SendPending(const RowSlot& slot, sqlite3_int64& insertedRowid);
+    void MarkSent(HROW row, sqlite3_int64 insertedRowid);
 
     std::atomic<ULONG> m_refs{1};
     ModuleRef m_module;

@@ -38,8 +38,8 @@ bool TableName(const DBID* id, std::wstring& name) {
 
 }  // namespace
 
-HRESULT CreateSessionObject(DataSource* source, REFIID riid, void** ppv) {
-    Session* session = new (std::nothrow) Session(source);
+HRESULT CreateSessionObject(DataSource* source, ConnectionPtr connection, REFIID riid, void** ppv) {
+    Session* session = new (std::nothrow) Session(source, std::move(connection));
     if (!session) {
         source->SessionClosed();
         return E_OUTOFMEMORY;
@@ -49,10 +49,10 @@ HRESULT CreateSessionObject(DataSource* source, REFIID riid, void** ppv) {
     return hr;
 }
 
-Session::Session(DataSource* source)
+Session::Session(DataSource* source, ConnectionPtr connection)
     : m_source(source),
       m_sourceRef(source->ControllingUnknown()),
-      m_connection(source->Database()),
+      m_connection(std::move(connection)),
       m_properties(kSessionProperties, sizeof(kSessionProperties) / sizeof(kSessionProperties[0])) {}
 
 Session::~Session() {

@@ -14,7 +14,7 @@ namespace orvsql {
 class DataSource;
 
 // Counts itself against the data source until its last reference goes.
-HRESULT CreateSessionObject(DataSource* source, REFIID riid, void** ppv);
+HRESULT CreateSessionObject(DataSource* source, ConnectionPtr connection, REFIID riid, void** ppv);
 
 class Session final : public IGetDataSource,
                       public IOpenRowset,
@@ -22,7 +22,7 @@ class Session final : public IGetDataSource,
                       public IDBCreateCommand,
                       public ITransactionLocal {
 public:
-    explicit Session(DataSource* source);
+    Session(DataSource* source, ConnectionPtr connection);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
     ORVSQL_IUNKNOWN_REFCOUNT
@@ -46,6 +46,7 @@ public:
                                                ULONG* pulTransactionLevel) override;
 
     const ConnectionPtr& Database() const noexcept { return m_connection; }
+    bool InTransaction() const noexcept { return m_inTransaction; }
     IUnknown* Identity() noexcept { return static_cast<IOpenRowset*>(this); }
 
 private:
