@@ -117,21 +117,15 @@ public:
         std::string sql = ToUtf8(m_text.c_str(), static_cast<int>(m_text.size()));
         // Text of several statements runs in a savepoint, so that it is applied whole or
         // not at all; one statement is atomic by itself (and may itself be BEGIN or VACUUM).
-        const bool several = HoldsSeveralStatements(connection->Db(), sql);
-        if (several) {
-            HRESULT hr = connection->Exec("SAVEPOINT orvane_command");
+        Savepoint whole(*connection);
+        if (HoldsSeveralStatements(connection->Db(), sql)) {
+            HRESULT hr = whole.Open();
             if (FAILED(hr)) return hr;
         }
         DBROWCOUNT affected = 0;
         std::wstring result;
         HRESULT hr = RunText(*connection, sql, wantsRowset, affected, result);
-        if (several) {
-            if (SUCCEEDED(hr)) hr = connection->Exec("RELEASE orvane_command");
-            if (FAILED(hr)) {
-                connection->Exec("ROLLBACK TO orvane_command; RELEASE orvane_command");
-                connection->Touch();
-            }
-        }
+        if (SUCCEEDED(hr)) hr = whole.Keep();
         if (FAILED(hr)) return hr;
         if (pcRowsAffected) *pcRowsAffected = affected;
         if (result.empty()) return S_OK;

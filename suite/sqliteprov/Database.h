@@ -97,4 +97,29 @@ private:
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
+// Makes the statements run while it is open one change of the file: Keep applies them,
+// anything else undoes them. Opened outside a transaction, its release is the commit;
+// a commit that fails then rolls the whole transaction back, so that neither a change
+// nor a lock stays behind for a later call to commit unseen.
+class Savepoint {
+public:
+    explicit Savepoint(Connection& connection) noexcept : m_connection(connection) {}
+    ~Savepoint() {
+        if (m_open) Undo();
+    }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    HRESULT Open();
+    // Applies the changes, or undoes them when that fails.
+    HRESULT Keep();
+
+private:
+    void Undo();
+
+    Connection& m_connection;
+    bool m_open = false;
+    bool m_outermost = false;
+};
+
 }  // namespace orvsql

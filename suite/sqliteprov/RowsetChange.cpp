@@ -248,7 +248,8 @@ HRESULT Rowset::Update(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUN
     std::vector<bool> sent(rows.size(), false);
     std::vector<sqlite3_int64> inserted(rows.size(), 0);
     // One savepoint makes the rows sent together one commit of the file.
-    HRESULT opened = m_connection->Exec("SAVEPOINT orvane_update");
+    Savepoint together(*m_connection);
+    HRESULT opened = together.Open();
     if (FAILED(opened)) return opened;
     size_t failed = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -267,11 +268,7 @@ HRESULT Rowset::Update(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUN
         }
         if (statuses[i] != DBROWSTATUS_S_OK) ++failed;
     }
-    HRESULT released = m_connection->Exec("RELEASE orvane_update");
-    if (FAILED(released)) {
-        // A commit that cannot happen must not stay open, or later changes would sit in it unsaved.
-        m_connection->Exec("ROLLBACK TO orvane_update; RELEASE orvane_update");
-        m_connection->Touch();
+    if (FAILED(together.Keep())) {
         for (size_t i = 0; i < rows.size(); ++i)
             if (sent[i]) {
                 if (statuses[i] == DBROWSTATUS_S_OK) ++failed;

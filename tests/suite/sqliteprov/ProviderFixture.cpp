@@ -30,28 +30,32 @@ std::wstring FreshDatabasePath(const wchar_t* stem) {
 
 namespace {
 
-HRESULT InitDataSourceProperty(IDBInitialize* init, const std::wstring& path) {
+HRESULT InitDataSourceProperty(IDBInitialize* init, const std::wstring& path, LONG timeoutSeconds) {
     ComPtr<IDBProperties> props;
     HRESULT hr = init->QueryInterface(IID_IDBProperties, reinterpret_cast<void**>(props.Put()));
     if (FAILED(hr)) return hr;
-    DBPROP prop{};
-    prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
-    prop.dwOptions = DBPROPOPTIONS_REQUIRED;
-    prop.vValue.vt = VT_BSTR;
-    prop.vValue.bstrVal = SysAllocString(path.c_str());
-    DBPROPSET set{&prop, 1, DBPROPSET_DBINIT};
+    DBPROP prop[2] = {};
+    prop[0].dwPropertyID = DBPROP_INIT_DATASOURCE;
+    prop[0].dwOptions = DBPROPOPTIONS_REQUIRED;
+    prop[0].vValue.vt = VT_BSTR;
+    prop[0].vValue.bstrVal = SysAllocString(path.c_str());
+    prop[1].dwPropertyID = DBPROP_INIT_TIMEOUT;
+    prop[1].dwOptions = DBPROPOPTIONS_REQUIRED;
+    prop[1].vValue.vt = VT_I4;
+    prop[1].vValue.lVal = timeoutSeconds;
+    DBPROPSET set{prop, timeoutSeconds < 0 ? 1u : 2u, DBPROPSET_DBINIT};
     hr = props->SetProperties(1, &set);
-    VariantClear(&prop.vValue);
+    VariantClear(&prop[0].vValue);
     return hr;
 }
 
 }  // namespace
 
-ComPtr<IDBInitialize> OpenByClsid(const std::wstring& path, HRESULT* result) {
+ComPtr<IDBInitialize> OpenByClsid(const std::wstring& path, HRESULT* result, LONG timeoutSeconds) {
     ComPtr<IDBInitialize> init;
     HRESULT hr = CoCreateInstance(CLSID_OrvaneSQLite, nullptr, CLSCTX_INPROC_SERVER, IID_IDBInitialize,
                                   reinterpret_cast<void**>(init.Put()));
-    if (SUCCEEDED(hr)) hr = InitDataSourceProperty(init.Get(), path);
+    if (SUCCEEDED(hr)) hr = InitDataSourceProperty(init.Get(), path, timeoutSeconds);
     if (SUCCEEDED(hr)) hr = init->Initialize();
     if (result) *result = hr;
     return SUCCEEDED(hr) ? init : ComPtr<IDBInitialize>();
@@ -175,8 +179,8 @@ void ProviderTest::TearDown() {
     CoUninitialize();
 }
 
-void ProviderTest::OpenWith(const std::wstring& sql) {
-    m_source = OpenByClsid(m_path);
+void ProviderTest::OpenWith(const std::wstring& sql, LONG timeoutSeconds) {
+    m_source = OpenByClsid(m_path, nullptr, timeoutSeconds);
     ASSERT_TRUE(m_source);
     m_session = CreateSession(m_source.Get());
     ASSERT_TRUE(m_session);

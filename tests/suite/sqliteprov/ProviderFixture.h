@@ -22,7 +22,8 @@ void RegisterProvider();
 // A path in the test folder, unique to this process and stem, with no file there yet.
 std::wstring FreshDatabasePath(const wchar_t* stem);
 
-ComPtr<IDBInitialize> OpenByClsid(const std::wstring& path, HRESULT* result = nullptr);
+// timeoutSeconds: DBPROP_INIT_TIMEOUT, the provider's default when negative.
+ComPtr<IDBInitialize> OpenByClsid(const std::wstring& path, HRESULT* result = nullptr, LONG timeoutSeconds = -1);
 ComPtr<IDBInitialize> OpenByConnectionString(const std::wstring& path, HRESULT* result = nullptr);
 ComPtr<IOpenRowset> CreateSession(IDBInitialize* source);
 HRESULT Execute(IOpenRowset* session, const std::wstring& sql);
@@ -87,7 +88,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // A database with the given SQL run on it, opened and a session made.
-    void OpenWith(const std::wstring& sql);
+    void OpenWith(const std::wstring& sql, LONG timeoutSeconds = -1);
 
     std::wstring m_path;
     ComPtr<IDBInitialize> m_source;
