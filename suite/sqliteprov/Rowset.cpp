@@ -62,6 +62,23 @@ BYTE PrecisionOf(DBTYPE type) {
     return 0xFF;
 }
 
+// The properties that would let a rowset change its table.
+const DBPROPID kChangeProperties[] = {DBPROP_IRowsetChange, DBPROP_IRowsetUpdate, DBPROP_UPDATABILITY};
+
+// Marks each asked-for change property not settable: the file cannot be written.
+void RefuseChanges(ULONG cSets, DBPROPSET* sets) {
+    for (ULONG s = 0; s < cSets; ++s) {
+        if (!IsEqualGUID(sets[s].guidPropertySet, DBPROPSET_ROWSET)) continue;
+        for (ULONG p = 0; p < sets[s].cProperties; ++p) {
+            DBPROP& prop = sets[s].rgProperties[p];
+            const bool on = (prop.vValue.vt == VT_BOOL && prop.vValue.boolVal) || (prop.vValue.vt == VT_I4 && prop.vValue.lVal);
+            for (DBPROPID id : kChangeProperties)
+                if (prop.dwPropertyID == id && on)
+                    prop.dwStatus = prop.dwOptions == DBPROPOPTIONS_REQUIRED ? DBPROPSTATUS_NOTSETTABLE : DBPROPSTATUS_NOTSET;
+        }
+    }
+}
+
 bool AnyRequiredFailed(ULONG cSets, const DBPROPSET* sets) {
     for (ULONG s = 0; s < cSets; ++s)
         for (ULONG p = 0; p < sets[s].cProperties; ++p)
@@ -114,6 +131,13 @@ HRESULT Rowset::Prepare(ULONG cPropertySets, DBPROPSET rgPropertySets[]) {
     if (Has(DBPROP_IRowsetLocate)) m_properties.SetBool(DBPROPSET_ROWSET, DBPROP_BOOKMARKS, true);
 
     sqlite3* db = m_connection->Db();
+    if (sqlite3_db_readonly(db, "main") == 1 && (Has(DBPROP_IRowsetChange) || Has(DBPROP_IRowsetUpdate))) {
+        m_properties.SetBool(DBPROPSET_ROWSET, DBPROP_IRowsetChange, false);
+        m_properties.SetBool(DBPROPSET_ROWSET, DBPROP_IRowsetUpdate, false);
+        RefuseChanges(cPropertySets, rgPropertySets);
+        if (AnyRequiredFailed(cPropertySets, rgPropertySets)) return DB_E_ERRORSOCCURRED;
+        propertiesResult = DB_S_ERRORSOCCURRED;
+    }
     const std::string& t = m_schema.quotedName;
     struct Query {
         Statement* stmt;
