@@ -2,14 +2,15 @@
 
 #include <oledberr.h>
 
-#include <cctype>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "CommandText.h"
 #include "ComSupport.h"
 #include "PropertyStore.h"
+#include "ResultCopy.h"
+#include "ResultRowset.h"
 #include "Rowset.h"
 #include "Session.h"
 
@@ -17,77 +18,33 @@ namespace orvsql {
 
 namespace {
 
-// The rows of a query, copied into a temporary table with the query's declared column
-// types, so that they are read through the same rowset as a table.
-HRESULT Materialize(sqlite3* db, sqlite3_stmt* query, std::wstring& table) {
-    static std::atomic<unsigned> s_next{0};
-    table = L"orvane_result_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++s_next);
-    std::string columns;
-    std::vector<std::wstring> names;
-    for (int i = 0; i < sqlite3_column_count(query); ++i) {
-        std::wstring name = FromUtf8(sqlite3_column_name(query, i));
-        // Queries may repeat a column name; a table may not.
-        for (const std::wstring& seen : names)
-            if (_wcsicmp(seen.c_str(), name.c_str()) == 0) name += L"_" + std::to_wstring(i + 1);
-        names.push_back(name);
-        const char* declared = sqlite3_column_decltype(query, i);
-        columns += (i ? ", " : "") + QuoteIdentifier(name) + " " + (declared ? declared : "");
-    }
-    const std::string quoted = "temp." + QuoteIdentifier(table);
-    std::string create = "CREATE TEMP TABLE " + QuoteIdentifier(table) + "(" + columns + ")";
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, create.c_str(), -1, &raw, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(raw);
-    sqlite3_finalize(raw);
-    if (rc != SQLITE_DONE) return HResultFromSqlite(rc, db);
-    std::string fill = "INSERT INTO " + quoted + " " + sqlite3_sql(query);
-    rc = sqlite3_prepare_v2(db, fill.c_str(), -1, &raw, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(raw);
-    sqlite3_finalize(raw);
-    if (rc != SQLITE_DONE) {
-        HRESULT hr = HResultFromSqlite(rc, db);
-        sqlite3_exec(db, ("DROP TABLE IF EXISTS " + quoted).c_str(), nullptr, nullptr, nullptr);
-        return hr;
-    }
-    return S_OK;
-}
+// The rowset properties a command takes: each asks for scrolling or bookmarks, which
+// its result gives from a whole copy of its rows (see ResultCopy.h) instead of
+// reading straight from its statement.
+const PropertyDef kCommandProperties[] = {
+    {&DBPROPSET_ROWSET, DBPROP_IRowsetLocate, VT_BOOL, true, 0, nullptr, L"IRowsetLocate"},
+    {&DBPROPSET_ROWSET, DBPROP_IRowsetScroll, VT_BOOL, true, 0, nullptr, L"IRowsetScroll"},
+    {&DBPROPSET_ROWSET, DBPROP_IRowsetFind, VT_BOOL, true, 0, nullptr, L"IRowsetFind"},
+    {&DBPROPSET_ROWSET, DBPROP_IRowsetIdentity, VT_BOOL, true, 0, nullptr, L"IRowsetIdentity"},
+    {&DBPROPSET_ROWSET, DBPROP_BOOKMARKS, VT_BOOL, true, 0, nullptr, L"Use Bookmarks"},
+};
 
-// True when the text holds a second statement after its first.
-bool HoldsSeveralStatements(sqlite3* db, const std::string& sql) {
-    const char* tail = sql.c_str();
-    int statements = 0;
-    while (*tail && statements < 2) {
-        sqlite3_stmt* raw = nullptr;
-        const char* start = tail;
-        // Only the first statement is prepared; the rest may name tables it creates.
-        if (statements == 0) {
-            if (sqlite3_prepare_v2(db, tail, -1, &raw, &tail) != SQLITE_OK) return false;
-            sqlite3_finalize(raw);
-            if (raw) ++statements;
-            if (tail == start) break;
-            continue;
-        }
-        // What follows the first statement counts unless it is only blanks, semicolons and comments.
-        while (*tail == ';' || isspace(static_cast<unsigned char>(*tail))) ++tail;
-        if (tail[0] == '-' && tail[1] == '-') {
-            while (*tail && *tail != '\n') ++tail;
-            continue;
-        }
-        if (tail[0] == '/' && tail[1] == '*') {
-            const char* end = strstr(tail + 2, "*/");
-            tail = end ? end + 2 : tail + strlen(tail);
-            continue;
-        }
-        if (*tail) ++statements;
-    }
-    return statements > 1;
-}
+// The interface each of those properties stands for, asked for through Execute's riid.
+const struct {
+    DBPROPID id;
+    const IID* iid;
+} kCopyInterfaces[] = {
+    {DBPROP_IRowsetLocate, &IID_IRowsetLocate},
+    {DBPROP_IRowsetScroll, &IID_IRowsetScroll},
+    {DBPROP_IRowsetFind, &IID_IRowsetFind},
+    {DBPROP_IRowsetIdentity, &IID_IRowsetIdentity},
+};
 
-// Commands take no rowset properties: a query's rowset is read-only.
+// A command's rowset is read-only.
 class Command final : public ICommandText, public ICommandProperties {
 public:
     explicit Command(Session* session)
-        : m_session(session), m_sessionRef(session->Identity()), m_properties(nullptr, 0) {}
+        : m_session(session), m_sessionRef(session->Identity()), m_properties(kCommandProperties, sizeof(kCommandProperties) / sizeof(kCommandProperties[0])) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         if (!ppv) return E_POINTER;
@@ -112,24 +69,21 @@ public:
         if (pParams && pParams->cParamSets) return DB_E_PARAMUNAVAILABLE;
         bool wantsRowset = ppRowset && !IsEqualIID(riid, IID_NULL);
 
+        std::vector<DBPROP> copyProperties = CopyProperties(riid);
+        const RowsWanted wanted = !wantsRowset ? RowsWanted::None
+                                  : copyProperties.empty() ? RowsWanted::Stream : RowsWanted::Copy;
         const ConnectionPtr& connection = m_session->Database();
         Connection::Guard guard(*connection);
-        std::string sql = ToUtf8(m_text.c_str(), static_cast<int>(m_text.size()));
-        // Text of several statements runs in a savepoint, so that it is applied whole or
-        // not at all; one statement is atomic by itself (and may itself be BEGIN or VACUUM).
-        Savepoint whole(*connection);
-        if (HoldsSeveralStatements(connection->Db(), sql)) {
-            HRESULT hr = whole.Open();
-            if (FAILED(hr)) return hr;
-        }
-        DBROWCOUNT affected = 0;
-        std::wstring result;
-        HRESULT hr = RunText(*connection, sql, wantsRowset, affected, result);
-        if (SUCCEEDED(hr)) hr = whole.Keep();
+        CommandResult result;
+        HRESULT hr = RunCommandText(*connection, ToUtf8(m_text.c_str(), static_cast<int>(m_text.size())), wanted, result);
         if (FAILED(hr)) return hr;
-        if (pcRowsAffected) *pcRowsAffected = affected;
-        if (result.empty()) return S_OK;
-        return OpenTableRowset(m_session, result, 0, nullptr, riid, ppRowset, true);
+        if (pcRowsAffected) *pcRowsAffected = result.affected;
+        if (result.stream)
+            return OpenResultRowset(static_cast<ICommandText*>(this), connection, std::move(result.stream), riid, ppRowset);
+        if (!result.copy) return S_OK;
+        DBPROPSET set{copyProperties.data(), static_cast<ULONG>(copyProperties.size()), DBPROPSET_ROWSET};
+        return OpenTableRowset(m_session, result.copy, kResultTable, set.cProperties ? 1 : 0, set.cProperties ? &set : nullptr,
+                               riid, ppRowset);
     }
 
     HRESULT STDMETHODCALLTYPE GetDBSession(REFIID riid, IUnknown** ppSession) override {
@@ -176,39 +130,24 @@ public:
 private:
     ~Command() = default;
 
-    // Runs every statement of the text in turn; the first that returns rows becomes the
-    // result when a rowset is wanted.
-    static HRESULT RunText(Connection& connection, const std::string& sql, bool wantsRowset, DBROWCOUNT& affected,
-                           std::wstring& result) {
-        sqlite3* db = connection.Db();
-        const char* tail = sql.c_str();
-        while (*tail) {
-            sqlite3_stmt* raw = nullptr;
-            int rc = sqlite3_prepare_v2(db, tail, -1, &raw, &tail);
-            if (rc != SQLITE_OK) return HResultFromSqlite(rc, db);
-            if (!raw) continue;
-            StatementOwner owner(raw);
-            if (wantsRowset && result.empty() && sqlite3_column_count(raw) > 0) {
-                HRESULT hr = Materialize(db, raw, result);
-                connection.Touch();
-                if (FAILED(hr)) return hr;
-                continue;
-            }
-            while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-            }
-            connection.Touch();
-            if (rc != SQLITE_DONE) return HResultFromSqlite(rc, db);
-            if (!sqlite3_stmt_readonly(raw)) affected += sqlite3_changes(db);
+    // The properties the consumer set true, and the one its riid asks for: what the
+    // copy of the result must offer. None: the result streams.
+    std::vector<DBPROP> CopyProperties(REFIID riid) const {
+        std::vector<DBPROP> props;
+        for (const PropertyDef& def : kCommandProperties) {
+            bool on = m_properties.Bool(DBPROPSET_ROWSET, def.id);
+            for (const auto& c : kCopyInterfaces) on = on || (c.id == def.id && IsEqualIID(riid, *c.iid));
+            if (!on) continue;
+            DBPROP prop{};
+            prop.dwPropertyID = def.id;
+            prop.dwOptions = DBPROPOPTIONS_REQUIRED;
+            prop.colid = DB_NULLID;
+            prop.vValue.vt = VT_BOOL;
+            prop.vValue.boolVal = VARIANT_TRUE;
+            props.push_back(prop);
         }
-        return S_OK;
+        return props;
     }
-
-    // Finalises a statement stepped in place.
-    struct StatementOwner {
-        explicit StatementOwner(sqlite3_stmt* s) : stmt(s) {}
-        ~StatementOwner() { sqlite3_finalize(stmt); }
-        sqlite3_stmt* stmt;
-    };
 
     std::atomic<ULONG> m_refs{1};
     ModuleRef m_module;

@@ -24,6 +24,7 @@ HRESULT HResultFromSqlite(int rc, sqlite3* db);
 class Statement {
 public:
     Statement() noexcept = default;
+    explicit Statement(sqlite3_stmt* stmt) noexcept : m_stmt(stmt) {}
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(Statement&& other) noexcept : m_stmt(other.m_stmt) { other.m_stmt = nullptr; }
     Statement& operator=(Statement&& other) noexcept {

@@ -21,9 +21,10 @@ namespace orvsql {
 
 class Session;
 
-// With ownsTable the rowset drops the (temporary) table when it goes.
-HRESULT OpenTableRowset(Session* session, const std::wstring& table, ULONG cPropertySets, DBPROPSET rgPropertySets[],
-                        REFIID riid, IUnknown** ppRowset, bool ownsTable = false);
+// A rowset over a table of the connection: the session's own, or a private copy of a
+// command's result.
+HRESULT OpenTableRowset(Session* session, const ConnectionPtr& connection, const std::wstring& table,
+                        ULONG cPropertySets, DBPROPSET rgPropertySets[], REFIID riid, IUnknown** ppRowset);
 
 class Rowset final : public IRowsetScroll,
                      public IAccessor,
@@ -34,7 +35,7 @@ class Rowset final : public IRowsetScroll,
                      public IRowsetFind,
                      public IRowsetIdentity {
 public:
-    Rowset(Session* session, TableSchema schema, bool ownsTable);
+    Rowset(Session* session, ConnectionPtr connection, TableSchema schema);
     HRESULT Prepare(ULONG cPropertySets, DBPROPSET rgPropertySets[]);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
@@ -137,7 +138,6 @@ private:
     bool Has(DBPROPID id) const;
     bool Updatable(LONG operation) const;
     DBTYPE ColumnTypeOf(DBORDINAL ordinal) const;
-    IDataConvert* Converter();
 
     // Position helpers. Skipping moves the gap past `count` rows: S_FALSE when the rows
     // run out first.
@@ -182,10 +182,8 @@ private:
     PropertyStore m_properties;
     AccessorSet m_accessors;
     RowHandles m_rows;
-    ComPtr<IDataConvert> m_convert;
-    bool m_convertTried = false;
+    Converter m_converter;
 
-    bool m_ownsTable;
     Position m_position;
     // The walking statement and what it stands on.
     Statement m_cursor;

@@ -38,7 +38,7 @@ HRESULT Rowset::CheckWritable(const Accessor& accessor, BYTE* pData, std::vector
             status = DBSTATUS_E_PERMISSIONDENIED;
         } else {
             DBTYPE columnType = ColumnTypeOf(b.iOrdinal);
-            if (!convert && b.wType != columnType) convert = Converter();
+            if (!convert && b.wType != columnType) convert = m_converter.Get();
             status = TakeCell(b, pData, columnType, convert, scratch[i], cells[i]);
         }
         statuses[i] = status;

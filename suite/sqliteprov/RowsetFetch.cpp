@@ -417,7 +417,7 @@ HRESULT Rowset::FillRow(const RowSlot& slot, const Accessor& accessor, BYTE* pDa
             DBTYPE columnType = ColumnTypeOf(b.iOrdinal);
             // The stored class may differ from the column's type whatever the binding.
             bool direct = cell.kind == SQLITE_NULL || (b.wType == DBTYPE_WSTR && cell.kind == SQLITE_TEXT);
-            if (!direct && !convert) convert = Converter();
+            if (!direct && !convert) convert = m_converter.Get();
             status = ReadCell(cell, columnType, b, pData, convert);
         }
         if (b.dwPart & DBPART_STATUS) memcpy(pData + b.obStatus, &status, sizeof(status));

@@ -94,7 +94,7 @@ HRESULT Session::OpenRowset(IUnknown* pUnkOuter, DBID* pTableID, DBID* pIndexID,
     std::wstring name;
     if (!TableName(pTableID, name)) return DB_E_NOTABLE;
     Connection::Guard guard(*m_connection);
-    return OpenTableRowset(this, name, cPropertySets, rgPropertySets, riid, ppRowset);
+    return OpenTableRowset(this, m_connection, name, cPropertySets, rgPropertySets, riid, ppRowset);
 }
 
 HRESULT Session::GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,

@@ -1,6 +1,7 @@
 #include "ValueTransfer.h"
 
 #include <oledberr.h>
+#include <msdaguid.h>
 
 #include <cstring>
 #include <limits>
@@ -166,6 +167,15 @@ Cell StoredCell::View() const {
         cell.bytes = blob.size();
     }
     return cell;
+}
+
+IDataConvert* Converter::Get() {
+    if (!m_tried) {
+        m_tried = true;
+        CoCreateInstance(CLSID_OLEDB_CONVERSIONLIBRARY, nullptr, CLSCTX_INPROC_SERVER, IID_IDataConvert,
+                         reinterpret_cast<void**>(m_convert.Put()));
+    }
+    return m_convert.Get();
 }
 
 bool IsBindableType(DBTYPE type) {

@@ -258,14 +258,14 @@ TEST_F(OpenAndRead, QueryRowsetReadsTheRowsOnceAndLeavesNothingBehind) {
     EXPECT_EQ(statuses, (std::vector<DBSTATUS>{DBSTATUS_S_ISNULL, DBSTATUS_S_OK}));
     rowset.Reset();
 
-    // The copy of the first query is gone; the second sees only its own.
+    // Reading a result leaves no table behind beside the file.
     ComPtr<IRowset> temps = Query(m_session.Get(), L"SELECT count(*) FROM sqlite_temp_schema", hr);
     ASSERT_EQ(hr, S_OK);
     RowBuffer count({{DBTYPE_I4, 4, 1}});
     accessor = count.CreateAccessor(temps.Get());
     HROW h = NextRow(temps.Get());
     ASSERT_EQ(temps->GetData(h, accessor, count.Data()), S_OK);
-    EXPECT_EQ(count.Value<LONG>(0), 1);
+    EXPECT_EQ(count.Value<LONG>(0), 0);
     temps->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
 
     Query(m_session.Get(), L"SELECT * FROM missing", hr);
