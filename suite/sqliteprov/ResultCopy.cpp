@@ -10,8 +10,8 @@ namespace orvsql {
 const wchar_t kResultTable[] = L"result";
 
 HRESULT CopyResult(sqlite3* db, sqlite3_stmt* query, ConnectionPtr& copy) {
-    int rc = sqlite3_step(query);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return HResultFromSqlite(rc, db);
+    int stepped = sqlite3_step(query);
+    if (stepped != SQLITE_ROW && stepped != SQLITE_DONE) return HResultFromSqlite(stepped, db);
     auto memory = std::make_shared<Connection>();
     HRESULT hr = memory->Open(L":memory:", false, 0);
     if (FAILED(hr)) return hr;
@@ -32,10 +32,10 @@ HRESULT CopyResult(sqlite3* db, sqlite3_stmt* query, ConnectionPtr& copy) {
     hr = memory->Exec(("CREATE TABLE " + table + "(" + columns + "); BEGIN").c_str());
     if (FAILED(hr)) return hr;
     Statement insert;
-    if ((rc = insert.Prepare(memory->Db(), "INSERT INTO " + table + " VALUES (" + marks + ")")) != SQLITE_OK)
-        return HResultFromSqlite(rc, memory->Db());
-    for (; rc != SQLITE_DONE; rc = sqlite3_step(query)) {
-        if (rc != SQLITE_ROW) return HResultFromSqlite(rc, db);
+    int rc = insert.Prepare(memory->Db(), "INSERT INTO " + table + " VALUES (" + marks + ")");
+    if (rc != SQLITE_OK) return HResultFromSqlite(rc, memory->Db());
+    for (; stepped != SQLITE_DONE; stepped = sqlite3_step(query)) {
+        if (stepped != SQLITE_ROW) return HResultFromSqlite(stepped, db);
         for (int i = 0; i < count; ++i) sqlite3_bind_value(insert.Get(), i + 1, sqlite3_column_value(query, i));
         rc = sqlite3_step(insert.Get());
         sqlite3_reset(insert.Get());

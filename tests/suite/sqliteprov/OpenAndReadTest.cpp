@@ -225,18 +225,6 @@ namespace sqliteprov_test {
 namespace {
 
 // Runs a query through ICommandText and returns its rowset.
-ComPtr<IRowset> Query(IOpenRowset* session, const wchar_t* sql, HRESULT& hr) {
-    ComPtr<IDBCreateCommand> create;
-    ComPtr<ICommandText> command;
-    ComPtr<IRowset> rowset;
-    hr = session->QueryInterface(IID_IDBCreateCommand, reinterpret_cast<void**>(create.Put()));
-    if (SUCCEEDED(hr)) hr = create->CreateCommand(nullptr, IID_ICommandText, reinterpret_cast<IUnknown**>(command.Put()));
-    if (SUCCEEDED(hr)) hr = command->SetCommandText(DBGUID_DEFAULT, sql);
-    if (SUCCEEDED(hr))
-        hr = command->Execute(nullptr, IID_IRowset, nullptr, nullptr, reinterpret_cast<IUnknown**>(rowset.Put()));
-    return rowset;
-}
-
 TEST_F(OpenAndRead, QueryRowsetReadsTheRowsOnceAndLeavesNothingBehind) {
     OpenWith(L"CREATE TABLE t(n INTEGER, s VARCHAR(10)); INSERT INTO t VALUES (1, 'one'), (2, 'two'), (3, NULL);");
     HRESULT hr = E_FAIL;

@@ -83,14 +83,26 @@ ComPtr<IOpenRowset> CreateSession(IDBInitialize* source) {
     return session;
 }
 
-HRESULT Execute(IOpenRowset* session, const std::wstring& sql) {
+ComPtr<ICommandText> MakeCommand(IOpenRowset* session, const std::wstring& sql) {
     ComPtr<IDBCreateCommand> create;
     ComPtr<ICommandText> command;
     HRESULT hr = session->QueryInterface(IID_IDBCreateCommand, reinterpret_cast<void**>(create.Put()));
     if (SUCCEEDED(hr)) hr = create->CreateCommand(nullptr, IID_ICommandText, reinterpret_cast<IUnknown**>(command.Put()));
     if (SUCCEEDED(hr)) hr = command->SetCommandText(DBGUID_DEFAULT, sql.c_str());
-    if (SUCCEEDED(hr)) hr = command->Execute(nullptr, IID_NULL, nullptr, nullptr, nullptr);
-    return hr;
+    return SUCCEEDED(hr) ? command : ComPtr<ICommandText>();
+}
+
+HRESULT Execute(IOpenRowset* session, const std::wstring& sql) {
+    ComPtr<ICommandText> command = MakeCommand(session, sql);
+    return command ? command->Execute(nullptr, IID_NULL, nullptr, nullptr, nullptr) : E_FAIL;
+}
+
+ComPtr<IRowset> Query(IOpenRowset* session, const wchar_t* sql, HRESULT& hr) {
+    ComPtr<ICommandText> command = MakeCommand(session, sql);
+    ComPtr<IRowset> rowset;
+    hr = command ? command->Execute(nullptr, IID_IRowset, nullptr, nullptr, reinterpret_cast<IUnknown**>(rowset.Put()))
+                 : E_FAIL;
+    return rowset;
 }
 
 RowsetProperties::RowsetProperties(std::initializer_list<DBPROPID> ids) {

@@ -27,6 +27,10 @@ ComPtr<IDBInitialize> OpenByClsid(const std::wstring& path, HRESULT* result = nu
 ComPtr<IDBInitialize> OpenByConnectionString(const std::wstring& path, HRESULT* result = nullptr);
 ComPtr<IOpenRowset> CreateSession(IDBInitialize* source);
 HRESULT Execute(IOpenRowset* session, const std::wstring& sql);
+// A command of the session holding the text.
+ComPtr<ICommandText> MakeCommand(IOpenRowset* session, const std::wstring& sql);
+// The command's rowset; hr is what Execute returned.
+ComPtr<IRowset> Query(IOpenRowset* session, const wchar_t* sql, HRESULT& hr);
 
 // One DBPROPSET of required boolean rowset properties set to true.
 class RowsetProperties {
