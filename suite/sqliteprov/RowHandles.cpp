@@ -32,6 +32,23 @@ bool RowHandles::StandsFor(size_t index, sqlite3_int64 rowid) const {
     return s.inUse && !s.deleted && s.pending != DBPENDINGSTATUS_NEW && s.rowid == rowid;
 }
 
+void RowHandles::Index(sqlite3_int64 rowid, size_t index) {
+    auto found = m_byRowid.find(rowid);
+    if (found != m_byRowid.end()) {
+        found->second = index;
+        return;
+    }
+    if (m_spareEntries.empty()) {
+        m_byRowid.emplace(rowid, index);
+        return;
+    }
+    RowidIndex::node_type entry = std::move(m_spareEntries.back());
+    m_spareEntries.pop_back();
+    entry.key() = rowid;
+    entry.mapped() = index;
+    m_byRowid.insert(std::move(entry));
+}
+
 HROW RowHandles::Acquire(sqlite3_int64 rowid) {
     auto found = m_byRowid.find(rowid);
     if (found != m_byRowid.end() && StandsFor(found->second, rowid)) {
@@ -40,7 +57,7 @@ HROW RowHandles::Acquire(sqlite3_int64 rowid) {
     }
     size_t index = TakeSlot();
     m_slots[index].rowid = rowid;
-    m_byRowid[rowid] = index;
+    Index(rowid, index);
     return HandleOf(index);
 }
 
@@ -48,7 +65,7 @@ void RowHandles::Stored(HROW row, sqlite3_int64 rowid) {
     RowSlot* s = Find(row);
     if (!s) return;
     s->rowid = rowid;
-    m_byRowid[rowid] = row - 1;
+    Index(rowid, row - 1);
 }
 
 HROW RowHandles::AcquireNew(size_t columns) {
@@ -88,7 +105,7 @@ void RowHandles::Recycle(HROW row) {
                    s->pending == DBPENDINGSTATUS_DELETED;
     if (pending) return;
     auto found = m_byRowid.find(s->rowid);
-    if (found != m_byRowid.end() && found->second == row - 1) m_byRowid.erase(found);
+    if (found != m_byRowid.end() && found->second == row - 1) m_spareEntries.push_back(m_byRowid.extract(found));
     s->inUse = false;
     s->changes.clear();
     m_free.push_back(row - 1);

@@ -47,7 +47,11 @@ private:
     std::vector<RowSlot> m_slots;
     std::vector<size_t> m_free;
     // Slot of each held stored row; an entry whose slot no longer stands for the row is stale.
-    std::unordered_map<sqlite3_int64, size_t> m_byRowid;
+    using RowidIndex = std::unordered_map<sqlite3_int64, size_t>;
+    RowidIndex m_byRowid;
+    // Entries taken out of the index, kept for reuse, so that the steady state allocates nothing.
+    std::vector<RowidIndex::node_type> m_spareEntries;
+    void Index(sqlite3_int64 rowid, size_t index);
 };
 
 }  // namespace orvsql
