@@ -3,12 +3,7 @@
 #include <oledberr.h>
 
 #include <new>
-#include <string>
-#include <vector>
 
-#include "CommandText.h"
-#include "ComSupport.h"
-#include "PropertyStore.h"
 #include "ResultCopy.h"
 #include "ResultRowset.h"
 #include "Rowset.h"
@@ -40,124 +35,6 @@ const struct {
     {DBPROP_IRowsetIdentity, &IID_IRowsetIdentity},
 };
 
-// A command's rowset is read-only.
-class Command final : public ICommandText, public ICommandProperties {
-public:
-    explicit Command(Session* session)
-        : m_session(session), m_sessionRef(session->Identity()), m_properties(kCommandProperties, sizeof(kCommandProperties) / sizeof(kCommandProperties[0])) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ICommand) || IsEqualIID(riid, IID_ICommandText))
-            *ppv = static_cast<ICommandText*>(this);
-        else if (IsEqualIID(riid, IID_ICommandProperties)) *ppv = static_cast<ICommandProperties*>(this);
-        else return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ORVSQL_IUNKNOWN_REFCOUNT
-
-    HRESULT STDMETHODCALLTYPE Cancel() override { return DB_E_CANTCANCEL; }
-
-    HRESULT STDMETHODCALLTYPE Execute(IUnknown* pUnkOuter, REFIID riid, DBPARAMS* pParams, DBROWCOUNT* pcRowsAffected,
-                                      IUnknown** ppRowset) override {
-        if (ppRowset) *ppRowset = nullptr;
-        if (pcRowsAffected) *pcRowsAffected = DB_COUNTUNAVAILABLE;
-        if (pUnkOuter) return DB_E_NOAGGREGATION;
-        if (m_text.empty()) return DB_E_NOCOMMAND;
-        if (pParams && pParams->cParamSets) return DB_E_PARAMUNAVAILABLE;
-        bool wantsRowset = ppRowset && !IsEqualIID(riid, IID_NULL);
-
-        std::vector<DBPROP> copyProperties = CopyProperties(riid);
-        const RowsWanted wanted = !wantsRowset ? RowsWanted::None
-                                  : copyProperties.empty() ? RowsWanted::Stream : RowsWanted::Copy;
-        const ConnectionPtr& connection = m_session->Database();
-        Connection::Guard guard(*connection);
-        CommandResult result;
-        HRESULT hr = RunCommandText(*connection, ToUtf8(m_text.c_str(), static_cast<int>(m_text.size())), wanted, result);
-        if (FAILED(hr)) return hr;
-        if (pcRowsAffected) *pcRowsAffected = result.affected;
-        if (result.stream)
-            return OpenResultRowset(static_cast<ICommandText*>(this), connection, std::move(result.stream), riid, ppRowset);
-        if (!result.copy) return S_OK;
-        DBPROPSET set{copyProperties.data(), static_cast<ULONG>(copyProperties.size()), DBPROPSET_ROWSET};
-        return OpenTableRowset(m_session, result.copy, kResultTable, set.cProperties ? 1 : 0, set.cProperties ? &set : nullptr,
-                               riid, ppRowset);
-    }
-
-    HRESULT STDMETHODCALLTYPE GetDBSession(REFIID riid, IUnknown** ppSession) override {
-        if (!ppSession) return E_INVALIDARG;
-        return m_session->QueryInterface(riid, reinterpret_cast<void**>(ppSession));
-    }
-
-    HRESULT STDMETHODCALLTYPE GetCommandText(GUID* pguidDialect, LPOLESTR* ppwszCommand) override {
-        if (!ppwszCommand) return E_INVALIDARG;
-        *ppwszCommand = nullptr;
-        if (m_text.empty()) {
-            if (pguidDialect) *pguidDialect = GUID_NULL;
-            return DB_E_NOCOMMAND;
-        }
-        size_t bytes = (m_text.size() + 1) * sizeof(wchar_t);
-        *ppwszCommand = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
-        if (!*ppwszCommand) return E_OUTOFMEMORY;
-        memcpy(*ppwszCommand, m_text.c_str(), bytes);
-        if (pguidDialect) {
-            HRESULT hr = IsEqualGUID(*pguidDialect, DBGUID_DEFAULT) || IsEqualGUID(*pguidDialect, m_dialect)
-                             ? S_OK : DB_S_DIALECTIGNORED;
-            *pguidDialect = m_dialect;
-            return hr;
-        }
-        return S_OK;
-    }
-
-    HRESULT STDMETHODCALLTYPE SetCommandText(REFGUID rguidDialect, LPCOLESTR pwszCommand) override {
-        if (!IsEqualGUID(rguidDialect, DBGUID_DEFAULT) && !IsEqualGUID(rguidDialect, DBGUID_SQL))
-            return DB_E_DIALECTNOTSUPPORTED;
-        m_dialect = rguidDialect;
-        m_text = pwszCommand ? pwszCommand : L"";
-        return S_OK;
-    }
-
-    HRESULT STDMETHODCALLTYPE GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[],
-                                            ULONG* pcPropertySets, DBPROPSET** prgPropertySets) override {
-        return m_properties.Get(cPropertyIDSets, rgPropertyIDSets, pcPropertySets, prgPropertySets);
-    }
-    HRESULT STDMETHODCALLTYPE SetProperties(ULONG cPropertySets, DBPROPSET rgPropertySets[]) override {
-        return m_properties.Set(cPropertySets, rgPropertySets);
-    }
-
-private:
-    ~Command() = default;
-
-    // The properties the consumer set true, and the one its riid asks for: what the
-    // copy of the result must offer. None: the result streams.
-    std::vector<DBPROP> CopyProperties(REFIID riid) const {
-        std::vector<DBPROP> props;
-        for (const PropertyDef& def : kCommandProperties) {
-            bool on = m_properties.Bool(DBPROPSET_ROWSET, def.id);
-            for (const auto& c : kCopyInterfaces) on = on || (c.id == def.id && IsEqualIID(riid, *c.iid));
-            if (!on) continue;
-            DBPROP prop{};
-            prop.dwPropertyID = def.id;
-            prop.dwOptions = DBPROPOPTIONS_REQUIRED;
-            prop.colid = DB_NULLID;
-            prop.vValue.vt = VT_BOOL;
-            prop.vValue.boolVal = VARIANT_TRUE;
-            props.push_back(prop);
-        }
-        return props;
-    }
-
-    std::atomic<ULONG> m_refs{1};
-    ModuleRef m_module;
-    Session* m_session;
-    ComPtr<IUnknown> m_sessionRef;
-    PropertyStore m_properties;
-    std::wstring m_text;
-    GUID m_dialect = DBGUID_DEFAULT;
-};
-
 }  // namespace
 
 HRESULT CreateCommandObject(Session* session, REFIID riid, void** ppv) {
@@ -166,6 +43,158 @@ HRESULT CreateCommandObject(Session* session, REFIID riid, void** ppv) {
     HRESULT hr = command->QueryInterface(riid, ppv);
     command->Release();
     return hr;
+}
+
+Command::Command(Session* session)
+    : m_session(session),
+      m_sessionRef(session->Identity()),
+      m_properties(kCommandProperties, sizeof(kCommandProperties) / sizeof(kCommandProperties[0])) {}
+
+HRESULT Command::QueryInterface(REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ICommand) || IsEqualIID(riid, IID_ICommandText))
+        *ppv = static_cast<ICommandText*>(this);
+    else if (IsEqualIID(riid, IID_ICommandProperties)) *ppv = static_cast<ICommandProperties*>(this);
+    else if (IsEqualIID(riid, IID_ICommandPrepare)) *ppv = static_cast<ICommandPrepare*>(this);
+    else if (IsEqualIID(riid, IID_ICommandWithParameters)) *ppv = static_cast<ICommandWithParameters*>(this);
+    else if (IsEqualIID(riid, IID_IAccessor)) *ppv = static_cast<IAccessor*>(this);
+    else if (IsEqualIID(riid, IID_IColumnsInfo)) *ppv = static_cast<IColumnsInfo*>(this);
+    else return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+HRESULT Command::Cancel() { return DB_E_CANTCANCEL; }
+
+HRESULT Command::Execute(IUnknown* pUnkOuter, REFIID riid, DBPARAMS* pParams, DBROWCOUNT* pcRowsAffected,
+                         IUnknown** ppRowset) {
+    if (ppRowset) *ppRowset = nullptr;
+    if (pcRowsAffected) *pcRowsAffected = DB_COUNTUNAVAILABLE;
+    if (pUnkOuter) return DB_E_NOAGGREGATION;
+    if (m_text.empty()) return DB_E_NOCOMMAND;
+    const bool wantsRowset = ppRowset && !IsEqualIID(riid, IID_NULL);
+    const std::vector<DBPROP> copyProperties = CopyProperties(riid);
+    const RowsWanted wanted = !wantsRowset ? RowsWanted::None
+                              : copyProperties.empty() ? RowsWanted::Stream : RowsWanted::Copy;
+    Connection::Guard guard(*m_session->Database());
+    CommandResult result;
+    Connection& connection = *m_session->Database();
+    HRESULT hr = S_OK;
+    if (pParams && pParams->cParamSets) {
+        hr = ExecuteWithParameters(*pParams, wanted, result);
+    } else if (m_prepareAsked && SUCCEEDED(hr = EnsurePrepared()) && !m_several) {
+        // Parameters no set gives are NULL.
+        hr = RunPrepared(connection, m_prepared, 1, [this](size_t) { return HResultFromSqlite(sqlite3_clear_bindings(m_prepared.Get()), nullptr); },
+                         wanted, result);
+    } else if (SUCCEEDED(hr)) {
+        hr = RunCommandText(connection, ToUtf8(m_text.c_str(), static_cast<int>(m_text.size())), wanted, result);
+    }
+    if (FAILED(hr)) return hr;
+    if (pcRowsAffected) *pcRowsAffected = result.affected;
+    return OpenResult(result, riid, copyProperties, ppRowset);
+}
+
+HRESULT Command::ExecuteWithParameters(const DBPARAMS& params, RowsWanted wanted, CommandResult& result) {
+    Accessor* accessor = m_accessors.Find(params.hAccessor);
+    if (!accessor) return DB_E_BADACCESSORHANDLE;
+    if (!(accessor->flags & DBACCESSOR_PARAMETERDATA)) return DB_E_BADACCESSORTYPE;
+    if (!accessor->bindings.empty() && !params.pData) return E_INVALIDARG;
+    // The sets lie one accessor's row size apart.
+    if (params.cParamSets > 1 && accessor->rowSize == 0) return E_INVALIDARG;
+    // Several sets give no rowset: there would be one result for each.
+    if (params.cParamSets > 1 && wanted != RowsWanted::None) return DB_E_NOTSUPPORTED;
+    HRESULT hr = EnsurePrepared();
+    if (FAILED(hr)) return hr;
+    if (m_several) return DB_E_NOTSUPPORTED;
+    BYTE* data = static_cast<BYTE*>(params.pData);
+    return RunPrepared(*m_session->Database(), m_prepared, params.cParamSets,
+                       [&](size_t k) {
+                           return m_parameters.Bind(m_prepared.Get(), *accessor, data + k * accessor->rowSize,
+                                                    m_converter, m_scratch);
+                       },
+                       wanted, result);
+}
+
+HRESULT Command::OpenResult(CommandResult& result, REFIID riid, const std::vector<DBPROP>& copyProperties,
+                            IUnknown** ppRowset) {
+    if (result.stream)
+        return OpenResultRowset(static_cast<ICommandText*>(this), m_session->Database(), std::move(result.stream), riid,
+                                ppRowset);
+    if (!result.copy) return S_OK;
+    std::vector<DBPROP> props = copyProperties;
+    DBPROPSET set{props.data(), static_cast<ULONG>(props.size()), DBPROPSET_ROWSET};
+    return OpenTableRowset(m_session, result.copy, kResultTable, set.cProperties ? 1 : 0,
+                           set.cProperties ? &set : nullptr, riid, ppRowset);
+}
+
+HRESULT Command::EnsurePrepared() {
+    if (m_prepared) return S_OK;
+    return PrepareFirst(*m_session->Database(), ToUtf8(m_text.c_str(), static_cast<int>(m_text.size())), m_prepared,
+                        m_several);
+}
+
+HRESULT Command::GetDBSession(REFIID riid, IUnknown** ppSession) {
+    if (!ppSession) return E_INVALIDARG;
+    return m_session->QueryInterface(riid, reinterpret_cast<void**>(ppSession));
+}
+
+HRESULT Command::GetCommandText(GUID* pguidDialect, LPOLESTR* ppwszCommand) {
+    if (!ppwszCommand) return E_INVALIDARG;
+    *ppwszCommand = nullptr;
+    if (m_text.empty()) {
+        if (pguidDialect) *pguidDialect = GUID_NULL;
+        return DB_E_NOCOMMAND;
+    }
+    size_t bytes = (m_text.size() + 1) * sizeof(wchar_t);
+    *ppwszCommand = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
+    if (!*ppwszCommand) return E_OUTOFMEMORY;
+    memcpy(*ppwszCommand, m_text.c_str(), bytes);
+    if (pguidDialect) {
+        HRESULT hr = IsEqualGUID(*pguidDialect, DBGUID_DEFAULT) || IsEqualGUID(*pguidDialect, m_dialect)
+                         ? S_OK : DB_S_DIALECTIGNORED;
+        *pguidDialect = m_dialect;
+        return hr;
+    }
+    return S_OK;
+}
+
+HRESULT Command::SetCommandText(REFGUID rguidDialect, LPCOLESTR pwszCommand) {
+    if (!IsEqualGUID(rguidDialect, DBGUID_DEFAULT) && !IsEqualGUID(rguidDialect, DBGUID_SQL))
+        return DB_E_DIALECTNOTSUPPORTED;
+    m_dialect = rguidDialect;
+    m_text = pwszCommand ? pwszCommand : L"";
+    // New text is unprepared and its parameters unknown.
+    Unprepare();
+    m_parameters.Clear();
+    return S_OK;
+}
+
+HRESULT Command::GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
+                           DBPROPSET** prgPropertySets) {
+    return m_properties.Get(cPropertyIDSets, rgPropertyIDSets, pcPropertySets, prgPropertySets);
+}
+HRESULT Command::SetProperties(ULONG cPropertySets, DBPROPSET rgPropertySets[]) {
+    return m_properties.Set(cPropertySets, rgPropertySets);
+}
+
+// The properties the consumer set true, and the one its riid asks for: what the
+// copy of the result must offer. None: the result streams.
+std::vector<DBPROP> Command::CopyProperties(REFIID riid) const {
+    std::vector<DBPROP> props;
+    for (const PropertyDef& def : kCommandProperties) {
+        bool on = m_properties.Bool(DBPROPSET_ROWSET, def.id);
+        for (const auto& c : kCopyInterfaces) on = on || (c.id == def.id && IsEqualIID(riid, *c.iid));
+        if (!on) continue;
+        DBPROP prop{};
+        prop.dwPropertyID = def.id;
+        prop.dwOptions = DBPROPOPTIONS_REQUIRED;
+        prop.colid = DB_NULLID;
+        prop.vValue.vt = VT_BOOL;
+        prop.vValue.boolVal = VARIANT_TRUE;
+        props.push_back(prop);
+    }
+    return props;
 }
 
 }  // namespace orvsql

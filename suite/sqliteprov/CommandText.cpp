@@ -1,5 +1,7 @@
 #include "CommandText.h"
 
+#include <oledberr.h>
+
 #include <cctype>
 #include <cstring>
 
@@ -99,6 +101,45 @@ HRESULT RunCommandText(Connection& connection, const std::string& sql, RowsWante
         result.copy.reset();
     }
     return hr;
+}
+
+HRESULT PrepareFirst(Connection& connection, const std::string& sql, Statement& statement, bool& several) {
+    several = HoldsSeveralStatements(connection.Db(), sql);
+    int rc = statement.Prepare(connection.Db(), sql);
+    if (rc != SQLITE_OK) return HResultFromSqlite(rc, connection.Db());
+    return statement ? S_OK : DB_E_NOCOMMAND;
+}
+
+HRESULT RunPrepared(Connection& connection, Statement& statement, size_t sets, const std::function<HRESULT(size_t)>& bind,
+                    RowsWanted wanted, CommandResult& result) {
+    sqlite3* db = connection.Db();
+    sqlite3_stmt* stmt = statement.Get();
+    const bool readOnly = sqlite3_stmt_readonly(stmt) != 0;
+    const bool rows = wanted != RowsWanted::None && sqlite3_column_count(stmt) > 0;
+    Savepoint whole(connection);
+    if (sets > 1) {
+        HRESULT hr = whole.Open();
+        if (FAILED(hr)) return hr;
+    }
+    for (size_t k = 0; k < sets; ++k) {
+        sqlite3_reset(stmt);
+        HRESULT hr = bind(k);
+        if (FAILED(hr)) return hr;
+        if (rows && wanted == RowsWanted::Stream && readOnly) return StartStream(db, statement, result);
+        if (rows) {
+            hr = CopyResult(db, stmt, result.copy);
+        } else {
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            }
+            hr = HResultFromSqlite(rc, db);
+        }
+        sqlite3_reset(stmt);
+        connection.Touch();
+        if (FAILED(hr)) return hr;
+        if (!readOnly) result.affected += sqlite3_changes(db);
+    }
+    return whole.Keep();
 }
 
 }  // namespace orvsql

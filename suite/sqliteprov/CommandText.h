@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <oledb.h>
 
+#include <functional>
 #include <string>
 
 #include "Database.h"
@@ -25,5 +26,14 @@ struct CommandResult {
 };
 
 HRESULT RunCommandText(Connection& connection, const std::string& sql, RowsWanted wanted, CommandResult& result);
+
+// Prepares the text's first statement; several tells whether more follow it.
+HRESULT PrepareFirst(Connection& connection, const std::string& sql, Statement& statement, bool& several);
+
+// Runs a prepared statement once for each of sets parameter sets, bind(k) binding set
+// k; the sets are applied whole or not at all. With rows wanted (one set) the result
+// streams, taking the statement, or is copied.
+HRESULT RunPrepared(Connection& connection, Statement& statement, size_t sets, const std::function<HRESULT(size_t)>& bind,
+                    RowsWanted wanted, CommandResult& result);
 
 }  // namespace orvsql

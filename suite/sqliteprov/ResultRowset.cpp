@@ -217,7 +217,7 @@ HRESULT ResultRowset::CreateAccessor(DBACCESSORFLAGS dwAccessorFlags, DBCOUNTITE
                                      const DBBINDING rgBindings[], DBLENGTH cbRowSize, HACCESSOR* phAccessor,
                                      DBBINDSTATUS rgStatus[]) {
     Connection::Guard guard(*m_connection);
-    return m_accessors.Create(dwAccessorFlags, cBindings, rgBindings, cbRowSize, m_schema, false, phAccessor, rgStatus);
+    return m_accessors.Create(dwAccessorFlags, cBindings, rgBindings, cbRowSize, &m_schema, false, phAccessor, rgStatus);
 }
 
 HRESULT ResultRowset::GetBindings(HACCESSOR hAccessor, DBACCESSORFLAGS* pdwAccessorFlags, DBCOUNTITEM* pcBindings,

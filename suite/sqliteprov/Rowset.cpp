@@ -182,7 +182,7 @@ HRESULT Rowset::AddRefAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) {
 HRESULT Rowset::CreateAccessor(DBACCESSORFLAGS dwAccessorFlags, DBCOUNTITEM cBindings, const DBBINDING rgBindings[],
                                DBLENGTH cbRowSize, HACCESSOR* phAccessor, DBBINDSTATUS rgStatus[]) {
     Connection::Guard guard(*m_connection);
-    return m_accessors.Create(dwAccessorFlags, cBindings, rgBindings, cbRowSize, m_schema, Has(DBPROP_BOOKMARKS),
+    return m_accessors.Create(dwAccessorFlags, cBindings, rgBindings, cbRowSize, &m_schema, Has(DBPROP_BOOKMARKS),
                               phAccessor, rgStatus);
 }
 
