@@ -269,6 +269,43 @@ double ProviderInsert(Provider& provider) {
     return Now() - start;
 }
 
+// The provider: a parameterised INSERT of the 17 columns, one parameter set per
+// Execute, in one local transaction.
+double ProviderParameterInsert(Provider& provider) {
+    if (!Check(provider.Execute("CREATE TABLE phonebook2 AS SELECT * FROM phonebook WHERE 0"), "create table")) return 0;
+    ComPtr<IDBCreateCommand> create;
+    ComPtr<ICommandText> command;
+    provider.session->QueryInterface(IID_IDBCreateCommand, reinterpret_cast<void**>(create.Put()));
+    create->CreateCommand(nullptr, IID_ICommandText, reinterpret_cast<IUnknown**>(command.Put()));
+    std::wstring sql = L"INSERT INTO phonebook2 VALUES (?";
+    for (size_t c = 1; c < kColumns; ++c) sql += L",?";
+    command->SetCommandText(DBGUID_DEFAULT, (sql + L")").c_str());
+    ComPtr<ICommandPrepare> prepare;
+    command->QueryInterface(IID_ICommandPrepare, reinterpret_cast<void**>(prepare.Put()));
+    prepare->Prepare(kRows);
+    Record record;
+    std::vector<DBBINDING> bindings = record.bindings;
+    for (DBBINDING& b : bindings) b.eParamIO = DBPARAMIO_INPUT;
+    ComPtr<IAccessor> accessor;
+    command->QueryInterface(IID_IAccessor, reinterpret_cast<void**>(accessor.Put()));
+    HACCESSOR h = DB_NULL_HACCESSOR;
+    accessor->CreateAccessor(DBACCESSOR_PARAMETERDATA, bindings.size(), bindings.data(), record.data.size(), &h, nullptr);
+    ComPtr<ITransactionLocal> transaction;
+    provider.session->QueryInterface(IID_ITransactionLocal, reinterpret_cast<void**>(transaction.Put()));
+    double start = Now();
+    transaction->StartTransaction(ISOLATIONLEVEL_READCOMMITTED, 0, nullptr, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        record.Fill(i);
+        DBPARAMS params{record.data.data(), 1, h};
+        if (FAILED(command->Execute(nullptr, IID_NULL, &params, nullptr, nullptr))) {
+            Check(false, "parameterised insert");
+            break;
+        }
+    }
+    transaction->Commit(FALSE, 0, 0);
+    return Now() - start;
+}
+
 // The provider: GetNextRows and GetData, one row at a time, as the consumer templates
 // move, over a table's rowset or a command's.
 double ProviderRead(ComPtr<IRowset> rowset, long long& checksum, long& allocations) {
@@ -365,6 +402,7 @@ int main() {
     Provider provider;
     if (!Check(provider.Open(providerPath), "open provider")) return 1;
     double providerInsert = ProviderInsert(provider);
+    double parameterInsert = ProviderParameterInsert(provider);
 
     sqlite3* raw = nullptr;
     sqlite3_open(Utf8(rawPath).c_str(), &raw);
@@ -409,6 +447,8 @@ int main() {
     printf("rows: %d, columns: %u, median of %d rounds\n", kRows, static_cast<unsigned>(kColumns), kRounds);
     printf("insert, one transaction: raw %.1f ms, provider %.1f ms, ratio %.2f\n", rawInsert * 1e3, providerInsert * 1e3,
            providerInsert / rawInsert);
+    printf("insert, parameterised:   raw %.1f ms, provider %.1f ms, ratio %.2f\n", rawInsert * 1e3, parameterInsert * 1e3,
+           parameterInsert / rawInsert);
     printf("read every row, table:   raw %.1f ms, provider %.1f ms, ratio %.2f\n", Median(rawRead) * 1e3,
            Median(tableRead) * 1e3, Median(tableRead) / Median(rawRead));
     printf("read every row, command: raw %.1f ms, provider %.1f ms, ratio %.2f\n", Median(rawRead) * 1e3,
