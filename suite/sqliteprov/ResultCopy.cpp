@@ -9,14 +9,14 @@ namespace orvsql {
 
 const wchar_t kResultTable[] = L"result";
 
-HRESULT CopyResult(sqlite3* db, sqlite3_stmt* query, ConnectionPtr& copy) {
+HRESULT CopyResult(sqlite3* db, sqlite3_stmt* query, ConnectionPtr& copy, const char* columns) {
     int stepped = sqlite3_step(query);
     if (stepped != SQLITE_ROW && stepped != SQLITE_DONE) return HResultFromSqlite(stepped, db);
     auto memory = std::make_shared<Connection>();
     HRESULT hr = memory->Open(L":memory:", false, 0);
     if (FAILED(hr)) return hr;
 
-    std::string columns, marks;
+    std::string definitions, marks;
     std::vector<std::wstring> names;
     const int count = sqlite3_column_count(query);
     for (int i = 0; i < count; ++i) {
@@ -25,11 +25,11 @@ HRESULT CopyResult(sqlite3* db, sqlite3_stmt* query, ConnectionPtr& copy) {
         for (const std::wstring& seen : names)
             if (_wcsicmp(seen.c_str(), name.c_str()) == 0) name += L"_" + std::to_wstring(i + 1);
         names.push_back(name);
-        columns += (i ? ", " : "") + QuoteIdentifier(name) + " " + ResultColumnType(query, i);
+        definitions += (i ? ", " : "") + QuoteIdentifier(name) + " " + ResultColumnType(query, i);
         marks += i ? ",?" : "?";
     }
     const std::string table = QuoteIdentifier(kResultTable);
-    hr = memory->Exec(("CREATE TABLE " + table + "(" + columns + "); BEGIN").c_str());
+    hr = memory->Exec(("CREATE TABLE " + table + "(" + (columns ? columns : definitions) + "); BEGIN").c_str());
     if (FAILED(hr)) return hr;
     Statement insert;
     int rc = insert.Prepare(memory->Db(), "INSERT INTO " + table + " VALUES (" + marks + ")");

@@ -13,7 +13,9 @@ namespace orvsql {
 extern const wchar_t kResultTable[];
 
 // Steps the statement, which stands before its first row, to its end and copies every
-// row. db is the statement's connection, for its errors.
-HRESULT CopyResult(sqlite3* db, sqlite3_stmt* query, ConnectionPtr& copy);
+// row. db is the statement's connection, for its errors. columns, when given, are the
+// copy's column definitions ("NAME TYPE, ..."), one for each of the result's columns;
+// otherwise the result's own names and types.
+HRESULT CopyResult(sqlite3* db, sqlite3_stmt* query, ConnectionPtr& copy, const char* columns = nullptr);
 
 }  // namespace orvsql

@@ -7,6 +7,7 @@
 #include "Command.h"
 #include "DataSource.h"
 #include "Rowset.h"
+#include "SchemaRowsets.h"
 
 namespace orvsql {
 
@@ -71,6 +72,7 @@ HRESULT Session::QueryInterface(REFIID riid, void** ppv) {
     else if (IsEqualIID(riid, IID_IGetDataSource)) *ppv = static_cast<IGetDataSource*>(this);
     else if (IsEqualIID(riid, IID_ISessionProperties)) *ppv = static_cast<ISessionProperties*>(this);
     else if (IsEqualIID(riid, IID_IDBCreateCommand)) *ppv = static_cast<IDBCreateCommand*>(this);
+    else if (IsEqualIID(riid, IID_IDBSchemaRowset)) *ppv = static_cast<IDBSchemaRowset*>(this);
     else if (IsEqualIID(riid, IID_ITransactionLocal) || IsEqualIID(riid, IID_ITransaction))
         *ppv = static_cast<ITransactionLocal*>(this);
     else return E_NOINTERFACE;
@@ -111,6 +113,18 @@ HRESULT Session::CreateCommand(IUnknown* pUnkOuter, REFIID riid, IUnknown** ppCo
     *ppCommand = nullptr;
     if (pUnkOuter) return DB_E_NOAGGREGATION;
     return CreateCommandObject(this, riid, reinterpret_cast<void**>(ppCommand));
+}
+
+HRESULT Session::GetRowset(IUnknown* pUnkOuter, REFGUID rguidSchema, ULONG cRestrictions, const VARIANT rgRestrictions[],
+                           REFIID riid, ULONG cPropertySets, DBPROPSET rgPropertySets[], IUnknown** ppRowset) {
+    if (ppRowset) *ppRowset = nullptr;
+    if (pUnkOuter) return DB_E_NOAGGREGATION;
+    return OpenSchemaRowset(this, rguidSchema, cRestrictions, rgRestrictions, riid, cPropertySets, rgPropertySets,
+                            ppRowset);
+}
+
+HRESULT Session::GetSchemas(ULONG* pcSchemas, GUID** prgSchemas, ULONG** prgRestrictionSupport) {
+    return ListSchemaRowsets(pcSchemas, prgSchemas, prgRestrictionSupport);
 }
 
 HRESULT Session::StartTransaction(ISOLEVEL isoLevel, ULONG isoFlags, ITransactionOptions*, ULONG* pulTransactionLevel) {

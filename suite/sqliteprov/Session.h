@@ -1,4 +1,5 @@
-// The session: opens table rowsets, makes commands and runs the local transaction.
+// The session: opens table rowsets, makes commands, lists the schema and runs the
+// local transaction.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +21,7 @@ class Session final : public IGetDataSource,
                       public IOpenRowset,
                       public ISessionProperties,
                       public IDBCreateCommand,
+                      public IDBSchemaRowset,
                       public ITransactionLocal {
 public:
     Session(DataSource* source, ConnectionPtr connection);
@@ -37,6 +39,11 @@ public:
     HRESULT STDMETHODCALLTYPE SetProperties(ULONG cPropertySets, DBPROPSET rgPropertySets[]) override;
 
     HRESULT STDMETHODCALLTYPE CreateCommand(IUnknown* pUnkOuter, REFIID riid, IUnknown** ppCommand) override;
+
+    HRESULT STDMETHODCALLTYPE GetRowset(IUnknown* pUnkOuter, REFGUID rguidSchema, ULONG cRestrictions,
+                                        const VARIANT rgRestrictions[], REFIID riid, ULONG cPropertySets,
+                                        DBPROPSET rgPropertySets[], IUnknown** ppRowset) override;
+    HRESULT STDMETHODCALLTYPE GetSchemas(ULONG* pcSchemas, GUID** prgSchemas, ULONG** prgRestrictionSupport) override;
 
     HRESULT STDMETHODCALLTYPE Commit(BOOL fRetaining, DWORD grfTC, DWORD grfRM) override;
     HRESULT STDMETHODCALLTYPE Abort(BOID* pboidReason, BOOL fRetaining, BOOL fAsync) override;
