@@ -166,6 +166,8 @@ TEST_F(SqliteCursor, BookmarksReturnToTheirRow) {
     ASSERT_EQ(table.MoveNext(), S_OK);
     ASSERT_EQ(table.MoveNext(), S_OK);
     ASSERT_EQ(table.GetBookmark(&second), S_OK);
+    CBookmark<4> tooSmall;  // the provider's bookmarks have 8 bytes
+    EXPECT_EQ(table.GetBookmark(&tooSmall), HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER));
     ASSERT_EQ(table.MoveNext(2, true), S_OK);
     ASSERT_EQ(table.m_nColumn1, 5);
     ASSERT_EQ(table.MoveToBookmark(second, 2), S_OK);

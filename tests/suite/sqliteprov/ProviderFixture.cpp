@@ -105,6 +105,16 @@ ComPtr<IRowset> Query(IOpenRowset* session, const wchar_t* sql, HRESULT& hr) {
     return rowset;
 }
 
+std::wstring TakeErrorText() {
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.Put()) != S_OK || !info) return std::wstring();
+    BSTR text = nullptr;
+    info->GetDescription(&text);
+    std::wstring out = text ? text : L"";
+    SysFreeString(text);
+    return out;
+}
+
 RowsetProperties::RowsetProperties(std::initializer_list<DBPROPID> ids) {
     for (DBPROPID id : ids) {
         DBPROP p{};

@@ -32,6 +32,9 @@ ComPtr<ICommandText> MakeCommand(IOpenRowset* session, const std::wstring& sql);
 // The command's rowset; hr is what Execute returned.
 ComPtr<IRowset> Query(IOpenRowset* session, const wchar_t* sql, HRESULT& hr);
 
+// The description of the thread's error object, taken (empty when there is none).
+std::wstring TakeErrorText();
+
 // One DBPROPSET of required boolean rowset properties set to true.
 class RowsetProperties {
 public:

@@ -63,22 +63,27 @@ TEST_F(Scope, TextOfSeveralStatementsIsAppliedWholeOrNotAtAll) {
     const struct {
         const wchar_t* text;
         HRESULT expected;
-        const char* numbers;  // t afterwards
+        const char* numbers;   // t afterwards
+        const wchar_t* error;  // SQLite's message in the error object
     } cases[] = {
-        {L"INSERT INTO t VALUES (1); INSERT INTO nowhere VALUES (2);", DB_E_ERRORSINCOMMAND, "\n"},
-        {L"INSERT INTO t VALUES (1); INSERT INTO u VALUES (NULL);", DB_E_INTEGRITYVIOLATION, "\n"},
-        {L"INSERT INTO t VALUES (1); SELEC 2;", DB_E_ERRORSINCOMMAND, "\n"},
-        {L"INSERT INTO t VALUES (1); BEGIN; INSERT INTO t VALUES (2); COMMIT;", DB_E_ERRORSINCOMMAND, "\n"},
+        {L"INSERT INTO t VALUES (1); INSERT INTO nowhere VALUES (2);", DB_E_ERRORSINCOMMAND, "\n", L"no such table: nowhere"},
+        {L"INSERT INTO t VALUES (1); INSERT INTO u VALUES (NULL);", DB_E_INTEGRITYVIOLATION, "\n",
+         L"NOT NULL constraint failed: u.n"},
+        {L"INSERT INTO t VALUES (1); SELEC 2;", DB_E_ERRORSINCOMMAND, "\n", L"near \"SELEC\": syntax error"},
+        {L"INSERT INTO t VALUES (1); BEGIN; INSERT INTO t VALUES (2); COMMIT;", DB_E_ERRORSINCOMMAND, "\n",
+         L"cannot start a transaction within a transaction"},
         // Later statements see what earlier ones made.
-        {L"CREATE TABLE v(n); INSERT INTO v VALUES (7); INSERT INTO t SELECT n FROM v; DROP TABLE v;", S_OK, "7\n"},
-        {L"INSERT INTO t VALUES (8); -- a comment after the last statement\n ;", S_OK, "7,8\n"},
+        {L"CREATE TABLE v(n); INSERT INTO v VALUES (7); INSERT INTO t SELECT n FROM v; DROP TABLE v;", S_OK, "7\n", L""},
+        {L"INSERT INTO t VALUES (8); -- a comment after the last statement\n ;", S_OK, "7,8\n", L""},
         // One statement is its own: transaction control included.
-        {L"BEGIN", S_OK, "7,8\n"},
-        {L"INSERT INTO t VALUES (9)", S_OK, "7,8\n"},
-        {L"ROLLBACK", S_OK, "7,8\n"},
+        {L"BEGIN", S_OK, "7,8\n", L""},
+        {L"INSERT INTO t VALUES (9)", S_OK, "7,8\n", L""},
+        {L"ROLLBACK", S_OK, "7,8\n", L""},
     };
     for (const auto& c : cases) {
+        TakeErrorText();
         EXPECT_EQ(Execute(m_session.Get(), c.text), c.expected) << static_cast<const void*>(c.text);
+        EXPECT_EQ(TakeErrorText(), c.error) << static_cast<const void*>(c.text);
         EXPECT_EQ(Numbers(), c.numbers) << static_cast<const void*>(c.text);
     }
 }
@@ -123,7 +128,9 @@ TEST_F(Scope, UpdateWhoseCommitFailsKeepsEveryChangePendingForARetry) {
         DBCOUNTITEM count = 0;
         HROW* reported = nullptr;
         DBROWSTATUS* statuses = nullptr;
+        TakeErrorText();
         EXPECT_EQ(update->Update(DB_NULL_HCHAPTER, 0, nullptr, &count, &reported, &statuses), DB_E_ERRORSOCCURRED);
+        EXPECT_EQ(TakeErrorText(), L"database is locked");
         ASSERT_EQ(count, 3u);
         for (DBCOUNTITEM i = 0; i < count; ++i) EXPECT_EQ(statuses[i], DBROWSTATUS_E_FAIL);
         rowset->ReleaseRows(count, reported, nullptr, nullptr, nullptr);
