@@ -171,14 +171,7 @@ TEST_F(Command, ResultsMadeInsideATransactionOutliveItsAbort) {
               S_OK);
     ComPtr<IRowsetInfo> info;
     ASSERT_EQ(streamed->QueryInterface(IID_IRowsetInfo, reinterpret_cast<void**>(info.Put())), S_OK);
-    DBPROPID id = DBPROP_ABORTPRESERVE;
-    DBPROPIDSET idSet{&id, 1, DBPROPSET_ROWSET};
-    ULONG count = 0;
-    DBPROPSET* sets = nullptr;
-    ASSERT_EQ(info->GetProperties(1, &idSet, &count, &sets), S_OK);
-    EXPECT_EQ(sets[0].rgProperties[0].vValue.boolVal, VARIANT_TRUE);
-    CoTaskMemFree(sets[0].rgProperties);
-    CoTaskMemFree(sets);
+    EXPECT_EQ(BoolProperty(info.Get(), DBPROPSET_ROWSET, DBPROP_ABORTPRESERVE), VARIANT_TRUE);
 
     ASSERT_EQ(transaction->Abort(nullptr, FALSE, FALSE), S_OK);
     const std::vector<std::wstring> all = {L"one", L"two", L"three"};

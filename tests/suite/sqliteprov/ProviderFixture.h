@@ -32,6 +32,21 @@ ComPtr<ICommandText> MakeCommand(IOpenRowset* session, const std::wstring& sql);
 // The command's rowset; hr is what Execute returned.
 ComPtr<IRowset> Query(IOpenRowset* session, const wchar_t* sql, HRESULT& hr);
 
+// A boolean property as an object with GetProperties (a data source, a rowset) reports
+// it; VARIANT_FALSE when it reports none.
+template <class T>
+VARIANT_BOOL BoolProperty(T* object, const GUID& set, DBPROPID id) {
+    DBPROPIDSET idSet{&id, 1, set};
+    ULONG count = 0;
+    DBPROPSET* sets = nullptr;
+    if (FAILED(object->GetProperties(1, &idSet, &count, &sets)) || count != 1) return VARIANT_FALSE;
+    VARIANT_BOOL value = sets[0].rgProperties[0].vValue.vt == VT_BOOL ? sets[0].rgProperties[0].vValue.boolVal
+                                                                      : static_cast<VARIANT_BOOL>(VARIANT_FALSE);
+    CoTaskMemFree(sets[0].rgProperties);
+    CoTaskMemFree(sets);
+    return value;
+}
+
 // The description of the thread's error object, taken (empty when there is none).
 std::wstring TakeErrorText();
 

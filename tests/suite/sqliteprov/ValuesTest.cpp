@@ -135,14 +135,7 @@ TEST_F(Values, FileThatCannotBeWrittenSaysSoAndOffersNoChanges) {
     OpenWith(L"");
     ComPtr<IDBProperties> props;
     ASSERT_EQ(m_source->QueryInterface(IID_IDBProperties, reinterpret_cast<void**>(props.Put())), S_OK);
-    DBPROPID id = DBPROP_DATASOURCEREADONLY;
-    DBPROPIDSET idSet{&id, 1, DBPROPSET_DATASOURCEINFO};
-    ULONG count = 0;
-    DBPROPSET* sets = nullptr;
-    ASSERT_EQ(props->GetProperties(1, &idSet, &count, &sets), S_OK);
-    EXPECT_EQ(sets[0].rgProperties[0].vValue.boolVal, VARIANT_TRUE);
-    CoTaskMemFree(sets[0].rgProperties);
-    CoTaskMemFree(sets);
+    EXPECT_EQ(BoolProperty(props.Get(), DBPROPSET_DATASOURCEINFO, DBPROP_DATASOURCEREADONLY), VARIANT_TRUE);
 
     for (DBPROPID change : {DBPROP_IRowsetChange, DBPROP_IRowsetUpdate}) {
         ComPtr<IRowset> rowset;
