@@ -17,7 +17,7 @@
 
 namespace {
 
-using demo_testing::CapturedRun;
+using suite_testing::CapturedRun;
 
 const UINT kProgress = RegisterWindowMessageW(OVWM_AGENT_PROGRESS_NAME);
 
@@ -48,8 +48,7 @@ std::wstring MakePhone(const std::wstring& folder, const std::wstring& stem, int
 
 // The agents read the connected phone's file from here when they start.
 void ConnectPhoneFile(const std::wstring& phone) {
-    rovezo::RegKey key =
-        rovezo::RegKey::Open(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"), KEY_SET_VALUE);
+    rovezo::UniqueKey key = rovezo::OpenKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"), KEY_SET_VALUE);
     ASSERT_TRUE(rovezo::WriteText(key.Get(), L"PhoneFile", phone.c_str()));
 }
 
@@ -73,7 +72,7 @@ protected:
     void SetUp() override {
         m_first = MakePhone(m_suite.Common(), L"First", 2000);
         m_second = MakePhone(m_suite.Common(), L"Second", 500);
-        ASSERT_EQ(demo_testing::RunConMgr(L"connect model=N970 sn=1 port=3 \"phone=" + m_first + L"\"").exitCode, 0);
+        ASSERT_EQ(suite_testing::RunConMgr(L"connect model=N970 sn=1 port=3 \"phone=" + m_first + L"\"").exitCode, 0);
     }
     void TearDown() override { testing_support::TestApp().DeleteRegistryKeys(); }
 
@@ -89,7 +88,7 @@ protected:
         return agent;
     }
 
-    demo_testing::SuiteFolder m_suite;
+    suite_testing::SuiteFolder m_suite;
     std::wstring m_first, m_second;
     testing_support::RecordingWindow m_slow{[](UINT message, WPARAM, LPARAM) -> LRESULT {
         if (message == kProgress) Sleep(3);
@@ -104,8 +103,8 @@ TEST_F(ConcurrentAgents, SecondLoadWaitsForTheFirstAndReplacesItWhole) {
     slow.join();
     EXPECT_EQ(first.exitCode, agentwork::kAgentSucceeded) << first.output;
     EXPECT_EQ(second.exitCode, agentwork::kAgentSucceeded) << second.output;
-    ExpectOnlyPhone(demo_testing::PhonebookRows(m_suite.Common()), L"Second", 500);
-    EXPECT_EQ(demo_testing::GroupRows(m_suite.Common()), (std::vector<std::wstring>{L"1|Seconds|"}));
+    ExpectOnlyPhone(suite_testing::PhonebookRows(m_suite.Common()), L"Second", 500);
+    EXPECT_EQ(suite_testing::GroupRows(m_suite.Common()), (std::vector<std::wstring>{L"1|Seconds|"}));
 }
 
 TEST_F(ConcurrentAgents, SecondLoadKilledHalfwayLeavesTheFirstWhole) {
@@ -132,8 +131,8 @@ TEST_F(ConcurrentAgents, SecondLoadKilledHalfwayLeavesTheFirstWhole) {
     WaitForSingleObject(process.Get(), 10000);
     slow.join();
     EXPECT_EQ(first.exitCode, agentwork::kAgentSucceeded) << first.output;
-    ExpectOnlyPhone(demo_testing::PhonebookRows(m_suite.Common()), L"First", 2000);
-    EXPECT_EQ(demo_testing::GroupRows(m_suite.Common()), (std::vector<std::wstring>{L"1|Firsts|"}));
+    ExpectOnlyPhone(suite_testing::PhonebookRows(m_suite.Common()), L"First", 2000);
+    EXPECT_EQ(suite_testing::GroupRows(m_suite.Common()), (std::vector<std::wstring>{L"1|Firsts|"}));
 }
 
 }  // namespace
