@@ -22,6 +22,8 @@ const PropertyDef kCommandProperties[] = {
     {&DBPROPSET_ROWSET, DBPROP_IRowsetFind, VT_BOOL, true, 0, nullptr, L"IRowsetFind"},
     {&DBPROPSET_ROWSET, DBPROP_IRowsetIdentity, VT_BOOL, true, 0, nullptr, L"IRowsetIdentity"},
     {&DBPROPSET_ROWSET, DBPROP_BOOKMARKS, VT_BOOL, true, 0, nullptr, L"Use Bookmarks"},
+    {&DBPROPSET_ROWSET, DBPROP_CANSCROLLBACKWARDS, VT_BOOL, true, 0, nullptr, L"Scroll Backwards"},
+    {&DBPROPSET_ROWSET, DBPROP_CANFETCHBACKWARDS, VT_BOOL, true, 0, nullptr, L"Fetch Backwards"},
 };
 
 // The interface each of those properties stands for, asked for through Execute's riid.

@@ -4,6 +4,7 @@
 #include "support/SuiteFixture.h"
 #include "AgentProgress.h"
 #include "PhoneFile.h"
+#include "SuiteDatabases.h"
 #include "core/Handle.h"
 #include "core/Registry.h"
 #include "support/RecordingWindow.h"
@@ -133,6 +134,21 @@ TEST_F(ConcurrentAgents, SecondLoadKilledHalfwayLeavesTheFirstWhole) {
     EXPECT_EQ(first.exitCode, agentwork::kAgentSucceeded) << first.output;
     ExpectOnlyPhone(suite_testing::PhonebookRows(m_suite.Common()), L"First", 2000);
     EXPECT_EQ(suite_testing::GroupRows(m_suite.Common()), (std::vector<std::wstring>{L"1|Firsts|"}));
+}
+
+// Another program holds the database for longer than the agent waits: the agent gives
+// up with its own exit code and the table is as it was.
+TEST_F(ConcurrentAgents, LoadThatCannotStartExitsBusyAndChangesNothing) {
+    rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
+    CreateDirectoryW((m_suite.Common() + L"\\Data").c_str(), nullptr);
+    suitedb::CSuiteDatabase holder;
+    ASSERT_EQ(holder.Open(suitedb::DatabaseFile(m_suite.Common().c_str(), suitedb::kPhonebookTable.database)), S_OK);
+    ASSERT_EQ(holder.EnsureTable(suitedb::kPhonebookTable), S_OK);
+    ASSERT_EQ(holder.m_session.StartTransaction(), S_OK);
+    CapturedRun run = m_suite.RunAgent(L"PBLoadObex.exe", LoadAllSwitches(nullptr));
+    EXPECT_EQ(run.exitCode, agentwork::kAgentDatabaseBusy) << run.output;
+    ASSERT_EQ(holder.m_session.Abort(), S_OK);
+    EXPECT_EQ(suite_testing::PhonebookRows(m_suite.Common()), std::vector<std::wstring>{});
 }
 
 }  // namespace
