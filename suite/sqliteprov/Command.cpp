@@ -76,7 +76,7 @@ HRESULT Command::Execute(IUnknown* pUnkOuter, REFIID riid, DBPARAMS* pParams, DB
     if (pUnkOuter) return DB_E_NOAGGREGATION;
     if (m_text.empty()) return DB_E_NOCOMMAND;
     const bool wantsRowset = ppRowset && !IsEqualIID(riid, IID_NULL);
-    const std::vector<DBPROP> copyProperties = CopyProperties(riid);
+    const std::vector<DBPROP> copyProperties = wantsRowset ? CopyProperties(riid) : std::vector<DBPROP>();
     const RowsWanted wanted = !wantsRowset ? RowsWanted::None
                               : copyProperties.empty() ? RowsWanted::Stream : RowsWanted::Copy;
     Connection::Guard guard(*m_session->Database());
@@ -109,11 +109,17 @@ HRESULT Command::ExecuteWithParameters(const DBPARAMS& params, RowsWanted wanted
     HRESULT hr = EnsurePrepared();
     if (FAILED(hr)) return hr;
     if (m_several) return DB_E_NOTSUPPORTED;
-    BYTE* data = static_cast<BYTE*>(params.pData);
+    // The binder holds one pointer, so that running it allocates nothing.
+    struct Sets {
+        Command* command;
+        const Accessor* accessor;
+        BYTE* data;
+    } sets{this, accessor, static_cast<BYTE*>(params.pData)};
     return RunPrepared(*m_session->Database(), m_prepared, params.cParamSets,
-                       [&](size_t k) {
-                           return m_parameters.Bind(m_prepared.Get(), *accessor, data + k * accessor->rowSize,
-                                                    m_converter, m_scratch);
+                       [&sets](size_t k) {
+                           Command& c = *sets.command;
+                           return c.m_parameters.Bind(c.m_prepared.Get(), *sets.accessor,
+                                                      sets.data + k * sets.accessor->rowSize, c.m_converter, c.m_scratch);
                        },
                        wanted, result);
 }
