@@ -1,5 +1,7 @@
-// Reading and inserting 100000 phonebook rows through the provider, each against the
-// same work done with raw SQLite calls in the same run. Prints times and ratios.
+// Reading and inserting 100000 phonebook rows through the provider, reading a command's
+// result, a command's first row for a small and a large result, and reading with every
+// row handle kept, each against the same work done with raw SQLite calls in the same
+// run. Prints times and ratios.
 #include <windows.h>
 #include <oledb.h>
 #include <transact.h>
@@ -7,6 +9,7 @@
 
 #include <OrvaneSQLite/ProviderIds.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -132,10 +135,9 @@ double RawInsert(const std::string& path) {
     return elapsed;
 }
 
-// Raw SQLite: stepping a select and copying each column into the record.
-double RawRead(const std::string& path, long long& checksum) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
+// Raw SQLite: stepping a select and copying each column into the record. The
+// connection stays open between rounds, as the provider's does, so both read warm.
+double RawRead(sqlite3* db, long long& checksum) {
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM phonebook", -1, &select, nullptr);
     Record record;
@@ -161,7 +163,18 @@ double RawRead(const std::string& path, long long& checksum) {
     }
     double elapsed = Now() - start;
     sqlite3_finalize(select);
-    sqlite3_close(db);
+    return elapsed;
+}
+
+// Raw SQLite: a query's first row, from preparing it to holding its first value.
+double RawFirstRow(sqlite3* db, const char* sql) {
+    double start = Now();
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &select, nullptr);
+    volatile int first = sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int(select, 0) : -1;
+    double elapsed = Now() - start;
+    (void)first;
+    sqlite3_finalize(select);
     return elapsed;
 }
 
@@ -195,6 +208,18 @@ struct Provider {
         std::wstring wide(sql.begin(), sql.end());
         command->SetCommandText(DBGUID_DEFAULT, wide.c_str());
         return SUCCEEDED(command->Execute(nullptr, IID_NULL, nullptr, nullptr, nullptr));
+    }
+    ComPtr<IRowset> Query(const char* sql) {
+        ComPtr<IDBCreateCommand> create;
+        ComPtr<ICommandText> command;
+        ComPtr<IRowset> rowset;
+        session->QueryInterface(IID_IDBCreateCommand, reinterpret_cast<void**>(create.Put()));
+        create->CreateCommand(nullptr, IID_ICommandText, reinterpret_cast<IUnknown**>(command.Put()));
+        std::string text(sql);
+        std::wstring wide(text.begin(), text.end());
+        command->SetCommandText(DBGUID_DEFAULT, wide.c_str());
+        command->Execute(nullptr, IID_IRowset, nullptr, nullptr, reinterpret_cast<IUnknown**>(rowset.Put()));
+        return rowset;
     }
     ComPtr<IRowset> Table(bool change) {
         DBID id{};
@@ -244,9 +269,46 @@ double ProviderInsert(Provider& provider) {
     return Now() - start;
 }
 
-// The provider: GetNextRows and GetData, one row at a time, as the consumer templates move.
-double ProviderRead(Provider& provider, long long& checksum, long& allocations) {
-    ComPtr<IRowset> rowset = provider.Table(false);
+// The provider: a parameterised INSERT of the 17 columns, one parameter set per
+// Execute, in one local transaction.
+double ProviderParameterInsert(Provider& provider) {
+    if (!Check(provider.Execute("CREATE TABLE phonebook2 AS SELECT * FROM phonebook WHERE 0"), "create table")) return 0;
+    ComPtr<IDBCreateCommand> create;
+    ComPtr<ICommandText> command;
+    provider.session->QueryInterface(IID_IDBCreateCommand, reinterpret_cast<void**>(create.Put()));
+    create->CreateCommand(nullptr, IID_ICommandText, reinterpret_cast<IUnknown**>(command.Put()));
+    std::wstring sql = L"INSERT INTO phonebook2 VALUES (?";
+    for (size_t c = 1; c < kColumns; ++c) sql += L",?";
+    command->SetCommandText(DBGUID_DEFAULT, (sql + L")").c_str());
+    ComPtr<ICommandPrepare> prepare;
+    command->QueryInterface(IID_ICommandPrepare, reinterpret_cast<void**>(prepare.Put()));
+    prepare->Prepare(kRows);
+    Record record;
+    std::vector<DBBINDING> bindings = record.bindings;
+    for (DBBINDING& b : bindings) b.eParamIO = DBPARAMIO_INPUT;
+    ComPtr<IAccessor> accessor;
+    command->QueryInterface(IID_IAccessor, reinterpret_cast<void**>(accessor.Put()));
+    HACCESSOR h = DB_NULL_HACCESSOR;
+    accessor->CreateAccessor(DBACCESSOR_PARAMETERDATA, bindings.size(), bindings.data(), record.data.size(), &h, nullptr);
+    ComPtr<ITransactionLocal> transaction;
+    provider.session->QueryInterface(IID_ITransactionLocal, reinterpret_cast<void**>(transaction.Put()));
+    double start = Now();
+    transaction->StartTransaction(ISOLATIONLEVEL_READCOMMITTED, 0, nullptr, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        record.Fill(i);
+        DBPARAMS params{record.data.data(), 1, h};
+        if (FAILED(command->Execute(nullptr, IID_NULL, &params, nullptr, nullptr))) {
+            Check(false, "parameterised insert");
+            break;
+        }
+    }
+    transaction->Commit(FALSE, 0, 0);
+    return Now() - start;
+}
+
+// The provider: GetNextRows and GetData, one row at a time, as the consumer templates
+// move, over a table's rowset or a command's.
+double ProviderRead(ComPtr<IRowset> rowset, long long& checksum, long& allocations) {
     if (!Check(static_cast<bool>(rowset), "rowset")) return 0;
     Record record;
     HACCESSOR accessor = MakeAccessor(rowset.Get(), record);
@@ -264,6 +326,55 @@ double ProviderRead(Provider& provider, long long& checksum, long& allocations) 
     allocations = sqliteprov_bench::AllocationCount() - before;
     return elapsed;
 }
+
+// The provider: a command's first row, from making the command to holding its first value.
+double ProviderFirstRow(Provider& provider, const char* sql) {
+    double start = Now();
+    ComPtr<IRowset> rowset = provider.Query(sql);
+    if (!Check(static_cast<bool>(rowset), "query")) return 0;
+    DBBINDING b{};
+    b.iOrdinal = 1;
+    b.wType = DBTYPE_I4;
+    b.cbMaxLen = 4;
+    b.dwPart = DBPART_VALUE;
+    ComPtr<IAccessor> accessor;
+    rowset->QueryInterface(IID_IAccessor, reinterpret_cast<void**>(accessor.Put()));
+    HACCESSOR h = DB_NULL_HACCESSOR;
+    accessor->CreateAccessor(DBACCESSOR_ROWDATA, 1, &b, 4, &h, nullptr);
+    HROW row = DB_NULL_HROW;
+    HROW* rows = &row;
+    DBCOUNTITEM obtained = 0;
+    LONG first = -1;
+    if (rowset->GetNextRows(DB_NULL_HCHAPTER, 0, 1, &obtained, &rows) == S_OK) rowset->GetData(row, h, &first);
+    double elapsed = Now() - start;
+    rowset->ReleaseRows(obtained, rows, nullptr, nullptr, nullptr);
+    return elapsed;
+}
+
+// The provider: n rows of a table fetched one at a time and read, every handle kept
+// until the end, then all released.
+double KeptHandles(Provider& provider, int n) {
+    ComPtr<IRowset> rowset = provider.Table(false);
+    Record record;
+    HACCESSOR accessor = MakeAccessor(rowset.Get(), record);
+    std::vector<HROW> kept(static_cast<size_t>(n), DB_NULL_HROW);
+    DBCOUNTITEM obtained = 0;
+    double start = Now();
+    for (int i = 0; i < n; ++i) {
+        HROW* rows = &kept[static_cast<size_t>(i)];
+        rowset->GetNextRows(DB_NULL_HCHAPTER, 0, 1, &obtained, &rows);
+        rowset->GetData(kept[static_cast<size_t>(i)], accessor, record.data.data());
+    }
+    rowset->ReleaseRows(kept.size(), kept.data(), nullptr, nullptr, nullptr);
+    return Now() - start;
+}
+
+double Median(std::vector<double> runs) {
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+const int kRounds = 5;
 
 std::string Utf8(const std::wstring& w) {
     std::string s(w.size() * 3 + 1, '\0');
@@ -291,28 +402,66 @@ int main() {
     Provider provider;
     if (!Check(provider.Open(providerPath), "open provider")) return 1;
     double providerInsert = ProviderInsert(provider);
+    double parameterInsert = ProviderParameterInsert(provider);
 
-    // Reads: best of three each, alternating.
-    double rawRead = 1e9, providerRead = 1e9;
-    long long rawSum = 0, providerSum = 0;
-    long allocations = 0;
-    for (int round = 0; round < 3; ++round) {
-        rawSum = providerSum = 0;
-        double r = RawRead(Utf8(rawPath), rawSum);
-        double p = ProviderRead(provider, providerSum, allocations);
-        if (r < rawRead) rawRead = r;
-        if (p < providerRead) providerRead = p;
+    sqlite3* raw = nullptr;
+    sqlite3_open(Utf8(rawPath).c_str(), &raw);
+    const char* kNumbers = "CREATE TABLE numbers(n INTEGER, t TEXT); WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+                           "SELECT n + 1 FROM r WHERE n < 1000000) INSERT INTO numbers SELECT n, 'number ' || n FROM r";
+    sqlite3_exec(raw, kNumbers, nullptr, nullptr, nullptr);
+    Check(provider.Execute(kNumbers), "numbers");
+
+    // Every measure: the median of five rounds, the contenders alternating.
+    std::vector<double> rawRead, tableRead, commandRead;
+    long long rawSum = 0, tableSum = 0, commandSum = 0;
+    long allocations = 0, commandAllocations = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        rawSum = tableSum = commandSum = 0;
+        rawRead.push_back(RawRead(raw, rawSum));
+        tableRead.push_back(ProviderRead(provider.Table(false), tableSum, allocations));
+        commandRead.push_back(ProviderRead(provider.Query("SELECT * FROM phonebook"), commandSum, commandAllocations));
     }
-    if (!Check(rawSum == providerSum && rawSum == static_cast<long long>(kRows) * (kRows - 1) / 2, "same rows read")) return 1;
+    const long long expected = static_cast<long long>(kRows) * (kRows - 1) / 2;
+    if (!Check(rawSum == expected && tableSum == expected && commandSum == expected, "same rows read")) return 1;
 
-    printf("rows: %d, columns: %u\n", kRows, static_cast<unsigned>(kColumns));
+    const char* const kFirstRowQueries[] = {"SELECT n, t FROM numbers LIMIT 10", "SELECT n, t FROM numbers"};
+    double rawFirst[2], providerFirst[2];
+    for (int q = 0; q < 2; ++q) {
+        std::vector<double> r, p;
+        for (int round = 0; round < kRounds; ++round) {
+            r.push_back(RawFirstRow(raw, kFirstRowQueries[q]));
+            p.push_back(ProviderFirstRow(provider, kFirstRowQueries[q]));
+        }
+        rawFirst[q] = Median(r);
+        providerFirst[q] = Median(p);
+    }
+    const int kKept[] = {1000, 10000, 100000};
+    double kept[3];
+    for (int k = 0; k < 3; ++k) {
+        std::vector<double> runs;
+        for (int round = 0; round < kRounds; ++round) runs.push_back(KeptHandles(provider, kKept[k]));
+        kept[k] = Median(runs);
+    }
+    sqlite3_close(raw);
+
+    printf("rows: %d, columns: %u, median of %d rounds\n", kRows, static_cast<unsigned>(kColumns), kRounds);
     printf("insert, one transaction: raw %.1f ms, provider %.1f ms, ratio %.2f\n", rawInsert * 1e3, providerInsert * 1e3,
            providerInsert / rawInsert);
-    printf("read every row:          raw %.1f ms, provider %.1f ms, ratio %.2f\n", rawRead * 1e3, providerRead * 1e3,
-           providerRead / rawRead);
+    printf("insert, parameterised:   raw %.1f ms, provider %.1f ms, ratio %.2f\n", rawInsert * 1e3, parameterInsert * 1e3,
+           parameterInsert / rawInsert);
+    printf("read every row, table:   raw %.1f ms, provider %.1f ms, ratio %.2f\n", Median(rawRead) * 1e3,
+           Median(tableRead) * 1e3, Median(tableRead) / Median(rawRead));
+    printf("read every row, command: raw %.1f ms, provider %.1f ms, ratio %.2f\n", Median(rawRead) * 1e3,
+           Median(commandRead) * 1e3, Median(commandRead) / Median(rawRead));
+    for (int q = 0; q < 2; ++q)
+        printf("first row of %-7s rows: raw %.3f ms, provider %.3f ms\n", q ? "1000000" : "10", rawFirst[q] * 1e3,
+               providerFirst[q] * 1e3);
+    for (int k = 0; k < 3; ++k)
+        printf("every handle kept, %6d rows: %.2f us a row\n", kKept[k], kept[k] * 1e6 / kKept[k]);
     if (counting)
-        printf("heap allocations in the provider DLL while reading: %ld (%.4f per row)\n", allocations,
-               static_cast<double>(allocations) / kRows);
+        printf("heap allocations in the provider DLL while reading: table %ld (%.4f per row), command %ld (%.4f per row)\n",
+               allocations, static_cast<double>(allocations) / kRows, commandAllocations,
+               static_cast<double>(commandAllocations) / kRows);
     else
         printf("heap allocations: not counted (no C runtime imports found)\n");
 

@@ -28,6 +28,7 @@
 
 #include <VIRev.h>
 #include <afxwin.h>
+#include <oledberr.h>
 
 #include <cstdio>
 #include <optional>
@@ -189,11 +190,8 @@ private:
         if (!tables) return Fail(kAgentNotSupported, L"this program has no tables");
         const CString file = suitedb::DatabaseFile(common, tables[0]->database);
         suitedb::CSuiteDatabase db;
-        HRESULT hr = db.Open(file);
+        HRESULT hr = db.Open(file, kAgentDatabaseWaitSeconds);
         if (FAILED(hr)) return Fail(kAgentFailed, L"cannot open the database " + std::wstring(file) + HrText(hr));
-        for (int i = 0; i < 2; ++i)
-            if (const suitedb::SuiteTable* definition = tables[i]; definition && FAILED(hr = db.EnsureTable(*definition)))
-                return Fail(kAgentFailed, std::wstring(L"cannot create the table ") + definition->name + HrText(hr));
 
         // The phone's entries as they are on it now; a load reads only the memories it renews.
         std::optional<CAtPhoneSide> side;
@@ -204,26 +202,31 @@ private:
             return PhoneFailed(*atPhone, 0, 0);
         const simphone::Phone before = phone;
 
-        // All rows change together or not at all, and only once the phone's side is done.
-        const bool transaction = SUCCEEDED(db.m_session.StartTransaction());
+        // All rows change together or not at all, the tables they need included, and only
+        // once the phone's side is done.
+        if (FAILED(hr = db.m_session.StartTransaction()))
+            return Fail(BusyOrFailed(hr), L"cannot start changing the database " + std::wstring(file) + HrText(hr));
         WorkContext ctx{db, phone, reporter, false, std::wstring()};
-        hr = RunKind(stem.kind, request, ctx);
+        for (int i = 0; i < 2 && SUCCEEDED(hr); ++i)
+            if (const suitedb::SuiteTable* definition = tables[i]; definition && FAILED(hr = db.EnsureTable(*definition)))
+                ctx.error = std::wstring(L"cannot create the table ") + definition->name;
+        if (SUCCEEDED(hr)) hr = RunKind(stem.kind, request, ctx);
         if (SUCCEEDED(hr) && side && ctx.phoneChanged) {
             bool moved = false;
             const bool pushed = stem.kind == DataKind::Phonebook
                                     ? side->PushContacts(before.contacts, phone.contacts, reporter)
                                     : side->PushMessages(before.sms, phone.sms, request.verb == L"Send", moved, reporter);
             if (!pushed) {
-                if (transaction) db.m_session.Abort();
+                db.m_session.Abort();
                 return PhoneFailed(*atPhone, side->Done(), side->Total());
             }
             // The phone picked other places for stored messages: the PC shows where they are.
             if (moved) hr = Refresh<SmsKind>(ctx, kMemAll);
         }
-        if (SUCCEEDED(hr) && transaction) hr = db.m_session.Commit();
+        if (SUCCEEDED(hr)) hr = db.m_session.Commit();
         if (FAILED(hr)) {
-            if (transaction) db.m_session.Abort();
-            return Fail(kAgentFailed, (ctx.error.empty() ? L"the database refused the change" : ctx.error) + HrText(hr));
+            db.m_session.Abort();
+            return Fail(BusyOrFailed(hr), (ctx.error.empty() ? L"the database refused the change" : ctx.error) + HrText(hr));
         }
         std::wstring why;
         if (ctx.phoneChanged && !phoneFile.empty() && !SaveFilePart(phoneFile, phone, atPhone != nullptr, why))
@@ -239,6 +242,9 @@ private:
         current.groups = phone.groups;
         return simphone::SavePhone(phoneFile, current, rWhy);
     }
+
+    // A database another program held past the wait has its own exit code.
+    static int BusyOrFailed(HRESULT hr) { return hr == DB_E_RESOURCELOCKED ? kAgentDatabaseBusy : kAgentFailed; }
 
     static std::wstring HrText(HRESULT hr) {
         wchar_t text[32];

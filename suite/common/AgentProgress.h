@@ -11,6 +11,11 @@
 // kRegistryKeyVariable, which the application sets before it starts an agent.
 // Every send gives up after kAgentSendTimeoutMs, so that a window that does not answer
 // cannot hold the agent; window 0 gets no reports.
+//
+// An agent changes its database in one transaction: all of its rows or none. While
+// another program changes the same database it waits, up to kAgentDatabaseWaitSeconds
+// for each step (the start of its transaction, its commit); when that runs out it
+// exits with kAgentDatabaseBusy and has changed nothing.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +27,7 @@ namespace agentwork {
 constexpr ULONG_PTR kAgentStartedTag = 0x4F564147;  // "OVAG"
 constexpr UINT kAgentSendTimeoutMs = 5000;
 constexpr const wchar_t* kRegistryKeyVariable = L"ROVEZO_REGISTRY_KEY";
+constexpr LONG kAgentDatabaseWaitSeconds = 30;
 
 enum AgentExitCode : int {
     kAgentSucceeded = 0,
@@ -34,6 +40,7 @@ enum AgentExitCode : int {
     kAgentPhoneNonsense = 6,   // it answers without a result code or with what makes no sense
     kAgentPhoneRefused = 7,    // it answers ERROR, +CME ERROR: <n> or +CMS ERROR: <n>
     kAgentPhonePartlyDone = 8, // it failed after some records: the report says how many; the databases are unchanged
+    kAgentDatabaseBusy = 9,    // another program held the database too long; nothing changed
 };
 
 }  // namespace agentwork

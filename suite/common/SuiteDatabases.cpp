@@ -50,22 +50,27 @@ const struct {
     const wchar_t* file;
 } kDatabaseFiles[] = {{Database::Pim, L"Pim.db"}, {Database::Msg, L"Msg.db"}, {Database::Set, L"Set.db"}};
 
-// The provider's data source property: the database file.
+// The provider's data source properties: the database file and how long to wait for it.
 struct DataSourceProperty {
-    DBPROP prop{};
+    DBPROP prop[2]{};
     DBPROPSET set{};
-    explicit DataSourceProperty(const CString& strFile) {
-        prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
-        prop.dwOptions = DBPROPOPTIONS_REQUIRED;
-        prop.colid = DB_NULLID;
-        VariantInit(&prop.vValue);
-        prop.vValue.vt = VT_BSTR;
-        prop.vValue.bstrVal = SysAllocString(strFile);
+    DataSourceProperty(const CString& strFile, LONG nWaitSeconds) {
+        for (DBPROP& p : prop) {
+            p.dwOptions = DBPROPOPTIONS_REQUIRED;
+            p.colid = DB_NULLID;
+            VariantInit(&p.vValue);
+        }
+        prop[0].dwPropertyID = DBPROP_INIT_DATASOURCE;
+        prop[0].vValue.vt = VT_BSTR;
+        prop[0].vValue.bstrVal = SysAllocString(strFile);
+        prop[1].dwPropertyID = DBPROP_INIT_TIMEOUT;
+        prop[1].vValue.vt = VT_I4;
+        prop[1].vValue.lVal = nWaitSeconds;
         set.guidPropertySet = DBPROPSET_DBINIT;
-        set.cProperties = 1;
-        set.rgProperties = &prop;
+        set.cProperties = 2;
+        set.rgProperties = prop;
     }
-    ~DataSourceProperty() { VariantClear(&prop.vValue); }
+    ~DataSourceProperty() { VariantClear(&prop[0].vValue); }
     DataSourceProperty(const DataSourceProperty&) = delete;
     DataSourceProperty& operator=(const DataSourceProperty&) = delete;
 };
@@ -78,9 +83,9 @@ CString DatabaseFile(const CString& strCommonFolder, Database eDatabase) {
     return CString();
 }
 
-HRESULT CSuiteDatabase::Open(const CString& strFile) {
-    DataSourceProperty property(strFile);
-    if (!property.prop.vValue.bstrVal) return E_OUTOFMEMORY;
+HRESULT CSuiteDatabase::Open(const CString& strFile, LONG nWaitSeconds) {
+    DataSourceProperty property(strFile, nWaitSeconds);
+    if (!property.prop[0].vValue.bstrVal) return E_OUTOFMEMORY;
     HRESULT hr = m_source.Open(CLSID_OrvaneSQLite, &property.set, 1);
     if (FAILED(hr)) return hr;
     return m_session.Open(m_source);

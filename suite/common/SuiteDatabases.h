@@ -36,8 +36,12 @@ CString DatabaseFile(const CString& strCommonFolder, Database eDatabase);
 // One open database: its data source and one session on it.
 class CSuiteDatabase {
 public:
+    // The provider's own default wait.
+    static constexpr LONG kDefaultWaitSeconds = 5;
+
     // Opens (creating when missing) the file through the provider; the folder must exist.
-    HRESULT Open(const CString& strFile);
+    // Each statement waits up to nWaitSeconds for another program's changes to end.
+    HRESULT Open(const CString& strFile, LONG nWaitSeconds = kDefaultWaitSeconds);
     // Creates the table when it is missing.
     HRESULT EnsureTable(const SuiteTable& definition);
     // Opens a table of the database for reading and changing rows.

@@ -9,8 +9,14 @@ namespace orvsql {
 
 namespace {
 
-DBBINDSTATUS CheckBinding(const DBBINDING& b, const TableSchema& schema, bool bookmarks) {
-    if (b.iOrdinal > schema.columns.size() || (b.iOrdinal == 0 && !bookmarks)) return DBBINDSTATUS_BADORDINAL;
+DBBINDSTATUS CheckBinding(const DBBINDING& b, const TableSchema* schema, bool bookmarks) {
+    if (!schema) {
+        // A parameter: its ordinal is checked against the statement when it runs.
+        if (b.iOrdinal == 0) return DBBINDSTATUS_BADORDINAL;
+        if (b.eParamIO != DBPARAMIO_INPUT) return DBBINDSTATUS_BADBINDINFO;
+    } else if (b.iOrdinal > schema->columns.size() || (b.iOrdinal == 0 && !bookmarks)) {
+        return DBBINDSTATUS_BADORDINAL;
+    }
     if ((b.dwPart & (DBPART_VALUE | DBPART_LENGTH | DBPART_STATUS)) == 0 ||
         (b.dwPart & ~static_cast<DBPART>(DBPART_VALUE | DBPART_LENGTH | DBPART_STATUS)) != 0)
         return DBBINDSTATUS_BADBINDINFO;
@@ -38,13 +44,14 @@ bool PartsOverlap(const DBBINDING& b) {
 }  // namespace
 
 HRESULT AccessorSet::Create(DBACCESSORFLAGS flags, DBCOUNTITEM cBindings, const DBBINDING rgBindings[],
-                            DBLENGTH cbRowSize, const TableSchema& schema, bool bookmarks, HACCESSOR* phAccessor,
+                            DBLENGTH cbRowSize, const TableSchema* schema, bool bookmarks, HACCESSOR* phAccessor,
                             DBBINDSTATUS rgStatus[]) {
     if (!phAccessor) return E_INVALIDARG;
     *phAccessor = DB_NULL_HACCESSOR;
     if (cBindings && !rgBindings) return E_INVALIDARG;
-    if ((flags & DBACCESSOR_PARAMETERDATA) || !(flags & DBACCESSOR_ROWDATA) || (flags & DBACCESSOR_PASSBYREF))
-        return (flags & DBACCESSOR_PASSBYREF) ? DB_E_BYREFACCESSORNOTSUPPORTED : DB_E_BADACCESSORFLAGS;
+    if (flags & DBACCESSOR_PASSBYREF) return DB_E_BYREFACCESSORNOTSUPPORTED;
+    const DBACCESSORFLAGS kind = schema ? DBACCESSOR_ROWDATA : DBACCESSOR_PARAMETERDATA;
+    if ((flags & (DBACCESSOR_ROWDATA | DBACCESSOR_PARAMETERDATA)) != kind) return DB_E_BADACCESSORFLAGS;
     bool failed = false;
     for (DBCOUNTITEM i = 0; i < cBindings; ++i) {
         DBBINDSTATUS status = CheckBinding(rgBindings[i], schema, bookmarks);

@@ -24,9 +24,11 @@ struct Accessor {
 
 class AccessorSet {
 public:
-    // CreateAccessor's checks and statuses; ordinal 0 is the bookmark when the rowset has one.
+    // CreateAccessor's checks and statuses: a rowset's row accessors against its columns
+    // (ordinal 0 is the bookmark when the rowset has one), or, without a schema, a
+    // command's accessors of input parameters.
     HRESULT Create(DBACCESSORFLAGS flags, DBCOUNTITEM cBindings, const DBBINDING rgBindings[], DBLENGTH cbRowSize,
-                   const TableSchema& schema, bool bookmarks, HACCESSOR* phAccessor, DBBINDSTATUS rgStatus[]);
+                   const TableSchema* schema, bool bookmarks, HACCESSOR* phAccessor, DBBINDSTATUS rgStatus[]);
     Accessor* Find(HACCESSOR handle) const;
     HRESULT AddRef(HACCESSOR handle, DBREFCOUNT* pcRefCount);
     HRESULT Release(HACCESSOR handle, DBREFCOUNT* pcRefCount);

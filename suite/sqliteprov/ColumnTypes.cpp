@@ -51,6 +51,10 @@ DBTYPE TypeByAffinity(const std::string& upper) {
 
 }  // namespace
 
+const char* KnownDeclaredType(size_t i) {
+    return i < sizeof(kDeclaredTypes) / sizeof(kDeclaredTypes[0]) ? kDeclaredTypes[i].name : nullptr;
+}
+
 DBLENGTH FixedSizeOf(DBTYPE type) {
     for (const FixedSize& f : kFixedSizes)
         if (f.type == type) return f.bytes;

@@ -15,6 +15,10 @@ struct ColumnType {
 // a type the table does not know goes by SQLite's own affinity rules.
 ColumnType ColumnTypeFromDeclared(const char* declared);
 
+// The first word of the i-th declared type the provider knows ("INTEGER", "VARCHAR",
+// ...), in the order of its table; null past the last.
+const char* KnownDeclaredType(size_t i);
+
 // Fixed width of a value of the type in a row buffer; 0 for variable-length types.
 DBLENGTH FixedSizeOf(DBTYPE type);
 

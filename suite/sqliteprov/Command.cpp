@@ -3,11 +3,9 @@
 #include <oledberr.h>
 
 #include <new>
-#include <string>
-#include <vector>
 
-#include "ComSupport.h"
-#include "PropertyStore.h"
+#include "ResultCopy.h"
+#include "ResultRowset.h"
 #include "Rowset.h"
 #include "Session.h"
 
@@ -15,158 +13,28 @@ namespace orvsql {
 
 namespace {
 
-// The rows of a query, copied into a temporary table with the query's declared column
-// types, so that they are read through the same rowset as a table.
-HRESULT Materialize(sqlite3* db, sqlite3_stmt* query, std::wstring& table) {
-    static std::atomic<unsigned> s_next{0};
-    table = L"orvane_result_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++s_next);
-    std::string columns;
-    std::vector<std::wstring> names;
-    for (int i = 0; i < sqlite3_column_count(query); ++i) {
-        std::wstring name = FromUtf8(sqlite3_column_name(query, i));
-        // Queries may repeat a column name; a table may not.
-        for (const std::wstring& seen : names)
-            if (_wcsicmp(seen.c_str(), name.c_str()) == 0) name += L"_" + std::to_wstring(i + 1);
-        names.push_back(name);
-        const char* declared = sqlite3_column_decltype(query, i);
-        columns += (i ? ", " : "") + QuoteIdentifier(name) + " " + (declared ? declared : "");
-    }
-    const std::string quoted = "temp." + QuoteIdentifier(table);
-    std::string create = "CREATE TEMP TABLE " + QuoteIdentifier(table) + "(" + columns + ")";
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, create.c_str(), -1, &raw, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(raw);
-    sqlite3_finalize(raw);
-    if (rc != SQLITE_DONE) return HResultFromSqlite(rc, db);
-    std::string fill = "INSERT INTO " + quoted + " " + sqlite3_sql(query);
-    rc = sqlite3_prepare_v2(db, fill.c_str(), -1, &raw, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(raw);
-    sqlite3_finalize(raw);
-    if (rc != SQLITE_DONE) {
-        HRESULT hr = HResultFromSqlite(rc, db);
-        sqlite3_exec(db, ("DROP TABLE IF EXISTS " + quoted).c_str(), nullptr, nullptr, nullptr);
-        return hr;
-    }
-    return S_OK;
-}
+// The rowset properties a command takes: each asks for scrolling or bookmarks, which
+// its result gives from a whole copy of its rows (see ResultCopy.h) instead of
+// reading straight from its statement.
+const PropertyDef kCommandProperties[] = {
+    {&DBPROPSET_ROWSET, DBPROP_IRowsetLocate, VT_BOOL, true, 0, nullptr, L"IRowsetLocate"},
+    {&DBPROPSET_ROWSET, DBPROP_IRowsetScroll, VT_BOOL, true, 0, nullptr, L"IRowsetScroll"},
+    {&DBPROPSET_ROWSET, DBPROP_IRowsetFind, VT_BOOL, true, 0, nullptr, L"IRowsetFind"},
+    {&DBPROPSET_ROWSET, DBPROP_IRowsetIdentity, VT_BOOL, true, 0, nullptr, L"IRowsetIdentity"},
+    {&DBPROPSET_ROWSET, DBPROP_BOOKMARKS, VT_BOOL, true, 0, nullptr, L"Use Bookmarks"},
+    {&DBPROPSET_ROWSET, DBPROP_CANSCROLLBACKWARDS, VT_BOOL, true, 0, nullptr, L"Scroll Backwards"},
+    {&DBPROPSET_ROWSET, DBPROP_CANFETCHBACKWARDS, VT_BOOL, true, 0, nullptr, L"Fetch Backwards"},
+};
 
-// Commands take no rowset properties: a query's rowset is read-only.
-class Command final : public ICommandText, public ICommandProperties {
-public:
-    explicit Command(Session* session)
-        : m_session(session), m_sessionRef(session->Identity()), m_properties(nullptr, 0) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ICommand) || IsEqualIID(riid, IID_ICommandText))
-            *ppv = static_cast<ICommandText*>(this);
-        else if (IsEqualIID(riid, IID_ICommandProperties)) *ppv = static_cast<ICommandProperties*>(this);
-        else return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ORVSQL_IUNKNOWN_REFCOUNT
-
-    HRESULT STDMETHODCALLTYPE Cancel() override { return DB_E_CANTCANCEL; }
-
-    HRESULT STDMETHODCALLTYPE Execute(IUnknown* pUnkOuter, REFIID riid, DBPARAMS* pParams, DBROWCOUNT* pcRowsAffected,
-                                      IUnknown** ppRowset) override {
-        if (ppRowset) *ppRowset = nullptr;
-        if (pcRowsAffected) *pcRowsAffected = DB_COUNTUNAVAILABLE;
-        if (pUnkOuter) return DB_E_NOAGGREGATION;
-        if (m_text.empty()) return DB_E_NOCOMMAND;
-        if (pParams && pParams->cParamSets) return DB_E_PARAMUNAVAILABLE;
-        bool wantsRowset = ppRowset && !IsEqualIID(riid, IID_NULL);
-
-        const ConnectionPtr& connection = m_session->Database();
-        Connection::Guard guard(*connection);
-        sqlite3* db = connection->Db();
-        std::string sql = ToUtf8(m_text.c_str(), static_cast<int>(m_text.size()));
-        const char* tail = sql.c_str();
-        DBROWCOUNT affected = 0;
-        std::wstring result;
-        while (*tail) {
-            sqlite3_stmt* raw = nullptr;
-            int rc = sqlite3_prepare_v2(db, tail, -1, &raw, &tail);
-            if (rc != SQLITE_OK) return HResultFromSqlite(rc, db);
-            if (!raw) continue;
-            StatementOwner owner(raw);
-            if (wantsRowset && result.empty() && sqlite3_column_count(raw) > 0) {
-                HRESULT hr = Materialize(db, raw, result);
-                connection->Touch();
-                if (FAILED(hr)) return hr;
-                continue;
-            }
-            while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-            }
-            connection->Touch();
-            if (rc != SQLITE_DONE) return HResultFromSqlite(rc, db);
-            if (!sqlite3_stmt_readonly(raw)) affected += sqlite3_changes(db);
-        }
-        if (pcRowsAffected) *pcRowsAffected = affected;
-        if (result.empty()) return S_OK;
-        return OpenTableRowset(m_session, result, 0, nullptr, riid, ppRowset, true);
-    }
-
-    HRESULT STDMETHODCALLTYPE GetDBSession(REFIID riid, IUnknown** ppSession) override {
-        if (!ppSession) return E_INVALIDARG;
-        return m_session->QueryInterface(riid, reinterpret_cast<void**>(ppSession));
-    }
-
-    HRESULT STDMETHODCALLTYPE GetCommandText(GUID* pguidDialect, LPOLESTR* ppwszCommand) override {
-        if (!ppwszCommand) return E_INVALIDARG;
-        *ppwszCommand = nullptr;
-        if (m_text.empty()) {
-            if (pguidDialect) *pguidDialect = GUID_NULL;
-            return DB_E_NOCOMMAND;
-        }
-        size_t bytes = (m_text.size() + 1) * sizeof(wchar_t);
-        *ppwszCommand = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
-        if (!*ppwszCommand) return E_OUTOFMEMORY;
-        memcpy(*ppwszCommand, m_text.c_str(), bytes);
-        if (pguidDialect) {
-            HRESULT hr = IsEqualGUID(*pguidDialect, DBGUID_DEFAULT) || IsEqualGUID(*pguidDialect, m_dialect)
-                             ? S_OK : DB_S_DIALECTIGNORED;
-            *pguidDialect = m_dialect;
-            return hr;
-        }
-        return S_OK;
-    }
-
-    HRESULT STDMETHODCALLTYPE SetCommandText(REFGUID rguidDialect, LPCOLESTR pwszCommand) override {
-        if (!IsEqualGUID(rguidDialect, DBGUID_DEFAULT) && !IsEqualGUID(rguidDialect, DBGUID_SQL))
-            return DB_E_DIALECTNOTSUPPORTED;
-        m_dialect = rguidDialect;
-        m_text = pwszCommand ? pwszCommand : L"";
-        return S_OK;
-    }
-
-    HRESULT STDMETHODCALLTYPE GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[],
-                                            ULONG* pcPropertySets, DBPROPSET** prgPropertySets) override {
-        return m_properties.Get(cPropertyIDSets, rgPropertyIDSets, pcPropertySets, prgPropertySets);
-    }
-    HRESULT STDMETHODCALLTYPE SetProperties(ULONG cPropertySets, DBPROPSET rgPropertySets[]) override {
-        return m_properties.Set(cPropertySets, rgPropertySets);
-    }
-
-private:
-    ~Command() = default;
-
-    // Finalises a statement stepped in place.
-    struct StatementOwner {
-        explicit StatementOwner(sqlite3_stmt* s) : stmt(s) {}
-        ~StatementOwner() { sqlite3_finalize(stmt); }
-        sqlite3_stmt* stmt;
-    };
-
-    std::atomic<ULONG> m_refs{1};
-    ModuleRef m_module;
-    Session* m_session;
-    ComPtr<IUnknown> m_sessionRef;
-    PropertyStore m_properties;
-    std::wstring m_text;
-    GUID m_dialect = DBGUID_DEFAULT;
+// The interface each of those properties stands for, asked for through Execute's riid.
+const struct {
+    DBPROPID id;
+    const IID* iid;
+} kCopyInterfaces[] = {
+    {DBPROP_IRowsetLocate, &IID_IRowsetLocate},
+    {DBPROP_IRowsetScroll, &IID_IRowsetScroll},
+    {DBPROP_IRowsetFind, &IID_IRowsetFind},
+    {DBPROP_IRowsetIdentity, &IID_IRowsetIdentity},
 };
 
 }  // namespace
@@ -177,6 +45,164 @@ HRESULT CreateCommandObject(Session* session, REFIID riid, void** ppv) {
     HRESULT hr = command->QueryInterface(riid, ppv);
     command->Release();
     return hr;
+}
+
+Command::Command(Session* session)
+    : m_session(session),
+      m_sessionRef(session->Identity()),
+      m_properties(kCommandProperties, sizeof(kCommandProperties) / sizeof(kCommandProperties[0])) {}
+
+HRESULT Command::QueryInterface(REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ICommand) || IsEqualIID(riid, IID_ICommandText))
+        *ppv = static_cast<ICommandText*>(this);
+    else if (IsEqualIID(riid, IID_ICommandProperties)) *ppv = static_cast<ICommandProperties*>(this);
+    else if (IsEqualIID(riid, IID_ICommandPrepare)) *ppv = static_cast<ICommandPrepare*>(this);
+    else if (IsEqualIID(riid, IID_ICommandWithParameters)) *ppv = static_cast<ICommandWithParameters*>(this);
+    else if (IsEqualIID(riid, IID_IAccessor)) *ppv = static_cast<IAccessor*>(this);
+    else if (IsEqualIID(riid, IID_IColumnsInfo)) *ppv = static_cast<IColumnsInfo*>(this);
+    else return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+HRESULT Command::Cancel() { return DB_E_CANTCANCEL; }
+
+HRESULT Command::Execute(IUnknown* pUnkOuter, REFIID riid, DBPARAMS* pParams, DBROWCOUNT* pcRowsAffected,
+                         IUnknown** ppRowset) {
+    if (ppRowset) *ppRowset = nullptr;
+    if (pcRowsAffected) *pcRowsAffected = DB_COUNTUNAVAILABLE;
+    if (pUnkOuter) return DB_E_NOAGGREGATION;
+    if (m_text.empty()) return DB_E_NOCOMMAND;
+    const bool wantsRowset = ppRowset && !IsEqualIID(riid, IID_NULL);
+    const std::vector<DBPROP> copyProperties = wantsRowset ? CopyProperties(riid) : std::vector<DBPROP>();
+    const RowsWanted wanted = !wantsRowset ? RowsWanted::None
+                              : copyProperties.empty() ? RowsWanted::Stream : RowsWanted::Copy;
+    Connection::Guard guard(*m_session->Database());
+    CommandResult result;
+    Connection& connection = *m_session->Database();
+    HRESULT hr = S_OK;
+    if (pParams && pParams->cParamSets) {
+        hr = ExecuteWithParameters(*pParams, wanted, result);
+    } else if (m_prepareAsked && SUCCEEDED(hr = EnsurePrepared()) && !m_several) {
+        // Parameters no set gives are NULL.
+        hr = RunPrepared(connection, m_prepared, 1, [this](size_t) { return HResultFromSqlite(sqlite3_clear_bindings(m_prepared.Get()), nullptr); },
+                         wanted, result);
+    } else if (SUCCEEDED(hr)) {
+        hr = RunCommandText(connection, ToUtf8(m_text.c_str(), static_cast<int>(m_text.size())), wanted, result);
+    }
+    if (FAILED(hr)) return hr;
+    if (pcRowsAffected) *pcRowsAffected = result.affected;
+    return OpenResult(result, riid, copyProperties, ppRowset);
+}
+
+HRESULT Command::ExecuteWithParameters(const DBPARAMS& params, RowsWanted wanted, CommandResult& result) {
+    Accessor* accessor = m_accessors.Find(params.hAccessor);
+    if (!accessor) return DB_E_BADACCESSORHANDLE;
+    if (!(accessor->flags & DBACCESSOR_PARAMETERDATA)) return DB_E_BADACCESSORTYPE;
+    if (!accessor->bindings.empty() && !params.pData) return E_INVALIDARG;
+    // The sets lie one accessor's row size apart.
+    if (params.cParamSets > 1 && accessor->rowSize == 0) return E_INVALIDARG;
+    // Several sets give no rowset: there would be one result for each.
+    if (params.cParamSets > 1 && wanted != RowsWanted::None) return DB_E_NOTSUPPORTED;
+    HRESULT hr = EnsurePrepared();
+    if (FAILED(hr)) return hr;
+    if (m_several) return DB_E_NOTSUPPORTED;
+    // The binder holds one pointer, so that running it allocates nothing.
+    struct Sets {
+        Command* command;
+        const Accessor* accessor;
+        BYTE* data;
+    } sets{this, accessor, static_cast<BYTE*>(params.pData)};
+    return RunPrepared(*m_session->Database(), m_prepared, params.cParamSets,
+                       [&sets](size_t k) {
+                           Command& c = *sets.command;
+                           return c.m_parameters.Bind(c.m_prepared.Get(), *sets.accessor,
+                                                      sets.data + k * sets.accessor->rowSize, c.m_converter, c.m_scratch);
+                       },
+                       wanted, result);
+}
+
+HRESULT Command::OpenResult(CommandResult& result, REFIID riid, const std::vector<DBPROP>& copyProperties,
+                            IUnknown** ppRowset) {
+    if (result.stream)
+        return OpenResultRowset(static_cast<ICommandText*>(this), m_session->Database(), std::move(result.stream), riid,
+                                ppRowset);
+    if (!result.copy) return S_OK;
+    std::vector<DBPROP> props = copyProperties;
+    DBPROPSET set{props.data(), static_cast<ULONG>(props.size()), DBPROPSET_ROWSET};
+    return OpenTableRowset(m_session, result.copy, kResultTable, set.cProperties ? 1 : 0,
+                           set.cProperties ? &set : nullptr, riid, ppRowset);
+}
+
+HRESULT Command::EnsurePrepared() {
+    if (m_prepared) return S_OK;
+    return PrepareFirst(*m_session->Database(), ToUtf8(m_text.c_str(), static_cast<int>(m_text.size())), m_prepared,
+                        m_several);
+}
+
+HRESULT Command::GetDBSession(REFIID riid, IUnknown** ppSession) {
+    if (!ppSession) return E_INVALIDARG;
+    return m_session->QueryInterface(riid, reinterpret_cast<void**>(ppSession));
+}
+
+HRESULT Command::GetCommandText(GUID* pguidDialect, LPOLESTR* ppwszCommand) {
+    if (!ppwszCommand) return E_INVALIDARG;
+    *ppwszCommand = nullptr;
+    if (m_text.empty()) {
+        if (pguidDialect) *pguidDialect = GUID_NULL;
+        return DB_E_NOCOMMAND;
+    }
+    size_t bytes = (m_text.size() + 1) * sizeof(wchar_t);
+    *ppwszCommand = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
+    if (!*ppwszCommand) return E_OUTOFMEMORY;
+    memcpy(*ppwszCommand, m_text.c_str(), bytes);
+    if (pguidDialect) {
+        HRESULT hr = IsEqualGUID(*pguidDialect, DBGUID_DEFAULT) || IsEqualGUID(*pguidDialect, m_dialect)
+                         ? S_OK : DB_S_DIALECTIGNORED;
+        *pguidDialect = m_dialect;
+        return hr;
+    }
+    return S_OK;
+}
+
+HRESULT Command::SetCommandText(REFGUID rguidDialect, LPCOLESTR pwszCommand) {
+    if (!IsEqualGUID(rguidDialect, DBGUID_DEFAULT) && !IsEqualGUID(rguidDialect, DBGUID_SQL))
+        return DB_E_DIALECTNOTSUPPORTED;
+    m_dialect = rguidDialect;
+    m_text = pwszCommand ? pwszCommand : L"";
+    // New text is unprepared and its parameters unknown.
+    Unprepare();
+    m_parameters.Clear();
+    return S_OK;
+}
+
+HRESULT Command::GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
+                           DBPROPSET** prgPropertySets) {
+    return m_properties.Get(cPropertyIDSets, rgPropertyIDSets, pcPropertySets, prgPropertySets);
+}
+HRESULT Command::SetProperties(ULONG cPropertySets, DBPROPSET rgPropertySets[]) {
+    return m_properties.Set(cPropertySets, rgPropertySets);
+}
+
+// The properties the consumer set true, and the one its riid asks for: what the
+// copy of the result must offer. None: the result streams.
+std::vector<DBPROP> Command::CopyProperties(REFIID riid) const {
+    std::vector<DBPROP> props;
+    for (const PropertyDef& def : kCommandProperties) {
+        bool on = m_properties.Bool(DBPROPSET_ROWSET, def.id);
+        for (const auto& c : kCopyInterfaces) on = on || (c.id == def.id && IsEqualIID(riid, *c.iid));
+        if (!on) continue;
+        DBPROP prop{};
+        prop.dwPropertyID = def.id;
+        prop.dwOptions = DBPROPOPTIONS_REQUIRED;
+        prop.colid = DB_NULLID;
+        prop.vValue.vt = VT_BOOL;
+        prop.vValue.boolVal = VARIANT_TRUE;
+        props.push_back(prop);
+    }
+    return props;
 }
 
 }  // namespace orvsql

@@ -85,10 +85,16 @@ HRESULT DataSource::Initialize() {
     bool readOnly = (mode & DB_MODE_WRITE) == 0;
     LONG timeout = m_properties.Number(DBPROPSET_DBINIT, DBPROP_INIT_TIMEOUT);
     if (timeout < 0) timeout = 0;
+    const int busyTimeoutMs = static_cast<int>(timeout > 3600 ? 3600000 : timeout * 1000);
     auto connection = std::make_shared<Connection>();
-    HRESULT hr = connection->Open(path, readOnly, static_cast<int>(timeout > 3600 ? 3600000 : timeout * 1000));
+    HRESULT hr = connection->Open(path, readOnly, busyTimeoutMs);
     if (FAILED(hr)) return hr;
+    // A file the process may not write opens for reading only, whatever the mode asked.
+    readOnly = readOnly || sqlite3_db_readonly(connection->Db(), "main") == 1;
     m_connection = std::move(connection);
+    m_path = path;
+    m_readOnly = readOnly;
+    m_busyTimeoutMs = busyTimeoutMs;
     m_properties.SetText(DBPROPSET_DATASOURCEINFO, DBPROP_DATASOURCENAME, path.c_str());
     m_properties.SetBool(DBPROPSET_DATASOURCEINFO, DBPROP_DATASOURCEREADONLY, readOnly);
     return S_OK;
@@ -97,6 +103,14 @@ HRESULT DataSource::Initialize() {
 HRESULT DataSource::Uninitialize() {
     if (m_sessions > 0) return DB_E_OBJECTOPEN;
     m_connection.reset();
+    return S_OK;
+}
+
+HRESULT DataSource::OpenConnection(ConnectionPtr& connection) const {
+    auto opened = std::make_shared<Connection>();
+    HRESULT hr = opened->Open(m_path, m_readOnly, m_busyTimeoutMs);
+    if (FAILED(hr)) return hr;
+    connection = std::move(opened);
     return S_OK;
 }
 
@@ -129,8 +143,11 @@ HRESULT DataSource::CreateSession(IUnknown* pUnkOuter, REFIID riid, IUnknown** p
     *ppDBSession = nullptr;
     if (!m_connection) return E_UNEXPECTED;
     if (pUnkOuter) return DB_E_NOAGGREGATION;
+    ConnectionPtr connection;
+    HRESULT hr = OpenConnection(connection);
+    if (FAILED(hr)) return hr;
     ++m_sessions;
-    return CreateSessionObject(this, riid, reinterpret_cast<void**>(ppDBSession));
+    return CreateSessionObject(this, std::move(connection), riid, reinterpret_cast<void**>(ppDBSession));
 }
 
 HRESULT DataSource::GetClassID(CLSID* pClassID) {

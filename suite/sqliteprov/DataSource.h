@@ -6,6 +6,7 @@
 #include <oledb.h>
 
 #include <atomic>
+#include <string>
 
 #include "ComSupport.h"
 #include "Database.h"
@@ -39,7 +40,9 @@ public:
 
     IUnknown* ControllingUnknown() const noexcept { return m_outer; }
     IUnknown* InnerUnknown() noexcept { return &m_inner; }
-    const ConnectionPtr& Database() const noexcept { return m_connection; }
+    // A connection of its own for each session, so that each session is its own
+    // transaction scope.
+    HRESULT OpenConnection(ConnectionPtr& connection) const;
     void SessionClosed() noexcept { --m_sessions; }
 
 private:
@@ -57,7 +60,11 @@ private:
     std::atomic<ULONG> m_refs{1};
     ModuleRef m_module;
     PropertyStore m_properties;
+    // Held from Initialize to Uninitialize: it checked the file and keeps it open.
     ConnectionPtr m_connection;
+    std::wstring m_path;
+    bool m_readOnly = false;
+    int m_busyTimeoutMs = 0;
     std::atomic<long> m_sessions{0};
 };
 

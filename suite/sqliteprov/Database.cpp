@@ -128,4 +128,29 @@ HRESULT Connection::Exec(const char* sql) {
     return S_OK;
 }
 
+HRESULT Savepoint::Open() {
+    m_outermost = sqlite3_get_autocommit(m_connection.Db()) != 0;
+    HRESULT hr = m_connection.Exec("SAVEPOINT orvane_change");
+    m_open = SUCCEEDED(hr);
+    return hr;
+}
+
+HRESULT Savepoint::Keep() {
+    if (!m_open) return S_OK;
+    HRESULT hr = m_connection.Exec("RELEASE orvane_change");
+    if (FAILED(hr)) Undo();
+    m_open = false;
+    return hr;
+}
+
+void Savepoint::Undo() {
+    // The error information of the failure that led here stays the thread's.
+    ComPtr<IErrorInfo> failure;
+    GetErrorInfo(0, failure.Put());
+    m_connection.Exec(m_outermost ? "ROLLBACK" : "ROLLBACK TO orvane_change; RELEASE orvane_change");
+    m_connection.Touch();
+    m_open = false;
+    SetErrorInfo(0, failure.Get());
+}
+
 }  // namespace orvsql

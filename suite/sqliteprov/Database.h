@@ -24,6 +24,7 @@ HRESULT HResultFromSqlite(int rc, sqlite3* db);
 class Statement {
 public:
     Statement() noexcept = default;
+    explicit Statement(sqlite3_stmt* stmt) noexcept : m_stmt(stmt) {}
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(Statement&& other) noexcept : m_stmt(other.m_stmt) { other.m_stmt = nullptr; }
     Statement& operator=(Statement&& other) noexcept {
@@ -96,5 +97,30 @@ private:
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Makes the statements run while it is open one change of the file: Keep applies them,
+// anything else undoes them. Opened outside a transaction, its release is the commit;
+// a commit that fails then rolls the whole transaction back, so that neither a change
+// nor a lock stays behind for a later call to commit unseen.
+class Savepoint {
+public:
+    explicit Savepoint(Connection& connection) noexcept : m_connection(connection) {}
+    ~Savepoint() {
+        if (m_open) Undo();
+    }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    HRESULT Open();
+    // Applies the changes, or undoes them when that fails.
+    HRESULT Keep();
+
+private:
+    void Undo();
+
+    Connection& m_connection;
+    bool m_open = false;
+    bool m_outermost = false;
+};
 
 }  // namespace orvsql

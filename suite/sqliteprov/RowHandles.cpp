@@ -27,17 +27,45 @@ size_t RowHandles::TakeSlot() {
     return index;
 }
 
+bool RowHandles::StandsFor(size_t index, sqlite3_int64 rowid) const {
+    const RowSlot& s = m_slots[index];
+    return s.inUse && !s.deleted && s.pending != DBPENDINGSTATUS_NEW && s.rowid == rowid;
+}
+
+void RowHandles::Index(sqlite3_int64 rowid, size_t index) {
+    auto found = m_byRowid.find(rowid);
+    if (found != m_byRowid.end()) {
+        found->second = index;
+        return;
+    }
+    if (m_spareEntries.empty()) {
+        m_byRowid.emplace(rowid, index);
+        return;
+    }
+    RowidIndex::node_type entry = std::move(m_spareEntries.back());
+    m_spareEntries.pop_back();
+    entry.key() = rowid;
+    entry.mapped() = index;
+    m_byRowid.insert(std::move(entry));
+}
+
 HROW RowHandles::Acquire(sqlite3_int64 rowid) {
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        RowSlot& s = m_slots[i];
-        if (s.inUse && !s.deleted && s.pending != DBPENDINGSTATUS_NEW && s.rowid == rowid) {
-            ++s.refs;
-            return HandleOf(i);
-        }
+    auto found = m_byRowid.find(rowid);
+    if (found != m_byRowid.end() && StandsFor(found->second, rowid)) {
+        ++m_slots[found->second].refs;
+        return HandleOf(found->second);
     }
     size_t index = TakeSlot();
     m_slots[index].rowid = rowid;
+    Index(rowid, index);
     return HandleOf(index);
+}
+
+void RowHandles::Stored(HROW row, sqlite3_int64 rowid) {
+    RowSlot* s = Find(row);
+    if (!s) return;
+    s->rowid = rowid;
+    Index(rowid, row - 1);
 }
 
 HROW RowHandles::AcquireNew(size_t columns) {
@@ -76,6 +104,8 @@ void RowHandles::Recycle(HROW row) {
     bool pending = s->pending == DBPENDINGSTATUS_NEW || s->pending == DBPENDINGSTATUS_CHANGED ||
                    s->pending == DBPENDINGSTATUS_DELETED;
     if (pending) return;
+    auto found = m_byRowid.find(s->rowid);
+    if (found != m_byRowid.end() && found->second == row - 1) m_spareEntries.push_back(m_byRowid.extract(found));
     s->inUse = false;
     s->changes.clear();
     m_free.push_back(row - 1);

@@ -1,12 +1,14 @@
 // The row handles of a rowset: a slot per handed-out row, reused once released, so
-// that fetching allocates nothing in the steady state. A row with pending changes
-// keeps its slot until the changes are sent or undone.
+// that fetching allocates nothing in the steady state, and an index from rowid to
+// slot, so that acquiring and releasing take the same time however many rows are
+// held. A row with pending changes keeps its slot until the changes are sent or undone.
 #pragma once
 
 #include <windows.h>
 #include <oledb.h>
 #include <sqlite3.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "ValueTransfer.h"
@@ -28,6 +30,8 @@ public:
     HROW Acquire(sqlite3_int64 rowid);
     // A handle for a row inserted but not yet sent.
     HROW AcquireNew(size_t columns);
+    // A new row once the file holds it: it now stands for that stored row.
+    void Stored(HROW row, sqlite3_int64 rowid);
     RowSlot* Find(HROW row);
     bool AddRef(HROW row, ULONG* refs);
     bool Release(HROW row, ULONG* refs);
@@ -38,9 +42,16 @@ public:
 
 private:
     size_t TakeSlot();
+    bool StandsFor(size_t index, sqlite3_int64 rowid) const;
 
     std::vector<RowSlot> m_slots;
     std::vector<size_t> m_free;
+    // Slot of each held stored row; an entry whose slot no longer stands for the row is stale.
+    using RowidIndex = std::unordered_map<sqlite3_int64, size_t>;
+    RowidIndex m_byRowid;
+    // Entries taken out of the index, kept for reuse, so that the steady state allocates nothing.
+    std::vector<RowidIndex::node_type> m_spareEntries;
+    void Index(sqlite3_int64 rowid, size_t index);
 };
 
 }  // namespace orvsql

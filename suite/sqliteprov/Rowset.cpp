@@ -6,6 +6,7 @@
 #include <new>
 
 #include "ColumnTypes.h"
+#include "ColumnsInfo.h"
 #include "Session.h"
 
 namespace orvsql {
@@ -47,19 +48,21 @@ const PropertyDef kRowsetProperties[] = {
     {&DBPROPSET_ROWSET, DBPROP_FINDCOMPAREOPS, VT_I4, false, kFindOps, nullptr, L"Find Operations"},
 };
 
-// Digits of precision that column information reports per type; others report none.
-struct Precision {
-    DBTYPE type;
-    BYTE digits;
-};
-const Precision kPrecisions[] = {
-    {DBTYPE_I4, 10}, {DBTYPE_I8, 19}, {DBTYPE_R8, 15}, {DBTYPE_DATE, 19}, {DBTYPE_BOOL, 1},
-};
+// The properties that would let a rowset change its table.
+const DBPROPID kChangeProperties[] = {DBPROP_IRowsetChange, DBPROP_IRowsetUpdate, DBPROP_UPDATABILITY};
 
-BYTE PrecisionOf(DBTYPE type) {
-    for (const Precision& p : kPrecisions)
-        if (p.type == type) return p.digits;
-    return 0xFF;
+// Marks each asked-for change property not settable: the file cannot be written.
+void RefuseChanges(ULONG cSets, DBPROPSET* sets) {
+    for (ULONG s = 0; s < cSets; ++s) {
+        if (!IsEqualGUID(sets[s].guidPropertySet, DBPROPSET_ROWSET)) continue;
+        for (ULONG p = 0; p < sets[s].cProperties; ++p) {
+            DBPROP& prop = sets[s].rgProperties[p];
+            const bool on = (prop.vValue.vt == VT_BOOL && prop.vValue.boolVal) || (prop.vValue.vt == VT_I4 && prop.vValue.lVal);
+            for (DBPROPID id : kChangeProperties)
+                if (prop.dwPropertyID == id && on)
+                    prop.dwStatus = prop.dwOptions == DBPROPOPTIONS_REQUIRED ? DBPROPSTATUS_NOTSETTABLE : DBPROPSTATUS_NOTSET;
+        }
+    }
 }
 
 bool AnyRequiredFailed(ULONG cSets, const DBPROPSET* sets) {
@@ -73,12 +76,12 @@ bool AnyRequiredFailed(ULONG cSets, const DBPROPSET* sets) {
 
 }  // namespace
 
-HRESULT OpenTableRowset(Session* session, const std::wstring& table, ULONG cPropertySets, DBPROPSET rgPropertySets[],
-                        REFIID riid, IUnknown** ppRowset, bool ownsTable) {
+HRESULT OpenTableRowset(Session* session, const ConnectionPtr& connection, const std::wstring& table,
+                        ULONG cPropertySets, DBPROPSET rgPropertySets[], REFIID riid, IUnknown** ppRowset) {
     TableSchema schema;
-    HRESULT hr = LoadTableSchema(session->Database()->Db(), table, schema);
+    HRESULT hr = LoadTableSchema(connection->Db(), table, schema);
     if (FAILED(hr)) return hr;
-    Rowset* rowset = new (std::nothrow) Rowset(session, std::move(schema), ownsTable);
+    Rowset* rowset = new (std::nothrow) Rowset(session, connection, std::move(schema));
     if (!rowset) return E_OUTOFMEMORY;
     HRESULT prepared = rowset->Prepare(cPropertySets, rgPropertySets);
     if (FAILED(prepared) || !ppRowset) {
@@ -90,19 +93,13 @@ HRESULT OpenTableRowset(Session* session, const std::wstring& table, ULONG cProp
     return FAILED(hr) ? hr : prepared;
 }
 
-Rowset::Rowset(Session* session, TableSchema schema, bool ownsTable)
+Rowset::Rowset(Session* session, ConnectionPtr connection, TableSchema schema)
     : m_sessionRef(session->Identity()),
-      m_connection(session->Database()),
+      m_connection(std::move(connection)),
       m_schema(std::move(schema)),
-      m_properties(kRowsetProperties, sizeof(kRowsetProperties) / sizeof(kRowsetProperties[0])),
-      m_ownsTable(ownsTable) {}
+      m_properties(kRowsetProperties, sizeof(kRowsetProperties) / sizeof(kRowsetProperties[0])) {}
 
-Rowset::~Rowset() {
-    if (!m_ownsTable) return;
-    Connection::Guard guard(*m_connection);
-    sqlite3_reset(m_cursor.Get());
-    m_connection->Exec(("DROP TABLE IF EXISTS temp." + m_schema.quotedName).c_str());
-}
+Rowset::~Rowset() = default;
 
 HRESULT Rowset::Prepare(ULONG cPropertySets, DBPROPSET rgPropertySets[]) {
     HRESULT propertiesResult = cPropertySets ? m_properties.Set(cPropertySets, rgPropertySets) : S_OK;
@@ -114,6 +111,13 @@ HRESULT Rowset::Prepare(ULONG cPropertySets, DBPROPSET rgPropertySets[]) {
     if (Has(DBPROP_IRowsetLocate)) m_properties.SetBool(DBPROPSET_ROWSET, DBPROP_BOOKMARKS, true);
 
     sqlite3* db = m_connection->Db();
+    if (sqlite3_db_readonly(db, "main") == 1 && (Has(DBPROP_IRowsetChange) || Has(DBPROP_IRowsetUpdate))) {
+        m_properties.SetBool(DBPROPSET_ROWSET, DBPROP_IRowsetChange, false);
+        m_properties.SetBool(DBPROPSET_ROWSET, DBPROP_IRowsetUpdate, false);
+        RefuseChanges(cPropertySets, rgPropertySets);
+        if (AnyRequiredFailed(cPropertySets, rgPropertySets)) return DB_E_ERRORSOCCURRED;
+        propertiesResult = DB_S_ERRORSOCCURRED;
+    }
     const std::string& t = m_schema.quotedName;
     struct Query {
         Statement* stmt;
@@ -150,14 +154,6 @@ DBTYPE Rowset::ColumnTypeOf(DBORDINAL ordinal) const {
     return ordinal == 0 ? static_cast<DBTYPE>(DBTYPE_BYTES) : m_schema.columns[ordinal - 1].type;
 }
 
-IDataConvert* Rowset::Converter() {
-    if (!m_convertTried) {
-        m_convertTried = true;
-        CoCreateInstance(CLSID_OLEDB_CONVERSIONLIBRARY, nullptr, CLSCTX_INPROC_SERVER, IID_IDataConvert,
-                         reinterpret_cast<void**>(m_convert.Put()));
-    }
-    return m_convert.Get();
-}
 
 HRESULT Rowset::QueryInterface(REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
@@ -186,7 +182,7 @@ HRESULT Rowset::AddRefAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) {
 HRESULT Rowset::CreateAccessor(DBACCESSORFLAGS dwAccessorFlags, DBCOUNTITEM cBindings, const DBBINDING rgBindings[],
                                DBLENGTH cbRowSize, HACCESSOR* phAccessor, DBBINDSTATUS rgStatus[]) {
     Connection::Guard guard(*m_connection);
-    return m_accessors.Create(dwAccessorFlags, cBindings, rgBindings, cbRowSize, m_schema, Has(DBPROP_BOOKMARKS),
+    return m_accessors.Create(dwAccessorFlags, cBindings, rgBindings, cbRowSize, &m_schema, Has(DBPROP_BOOKMARKS),
                               phAccessor, rgStatus);
 }
 
@@ -202,73 +198,12 @@ HRESULT Rowset::ReleaseAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) {
 }
 
 HRESULT Rowset::GetColumnInfo(DBORDINAL* pcColumns, DBCOLUMNINFO** prgInfo, OLECHAR** ppStringsBuffer) {
-    if (!pcColumns || !prgInfo || !ppStringsBuffer) return E_INVALIDARG;
-    *pcColumns = 0;
-    *prgInfo = nullptr;
-    *ppStringsBuffer = nullptr;
-    const bool bookmarks = Has(DBPROP_BOOKMARKS);
-    const bool writable = Has(DBPROP_IRowsetChange);
-    size_t chars = 0;
-    for (const ColumnSchema& c : m_schema.columns) chars += c.name.size() + 1;
-    size_t count = m_schema.columns.size() + (bookmarks ? 1 : 0);
-    TaskArray<DBCOLUMNINFO> info(count);
-    TaskArray<OLECHAR> strings(chars);
-    if (info.Failed() || strings.Failed()) return E_OUTOFMEMORY;
-    size_t i = 0;
-    if (bookmarks) {
-        DBCOLUMNINFO& b = info[i++];
-        ZeroMemory(&b, sizeof(b));
-        b.iOrdinal = 0;
-        b.dwFlags = DBCOLUMNFLAGS_ISBOOKMARK | DBCOLUMNFLAGS_ISFIXEDLENGTH;
-        b.ulColumnSize = sizeof(sqlite3_int64);
-        b.wType = DBTYPE_BYTES;
-        b.bPrecision = 0xFF;
-        b.bScale = 0xFF;
-        b.columnid.eKind = DBKIND_GUID_PROPID;
-        b.columnid.uGuid.guid = DBCOL_SPECIALCOL;
-        b.columnid.uName.ulPropid = 2;
-    }
-    OLECHAR* next = strings.Get();
-    for (size_t c = 0; c < m_schema.columns.size(); ++c, ++i) {
-        const ColumnSchema& column = m_schema.columns[c];
-        DBCOLUMNINFO& out = info[i];
-        ZeroMemory(&out, sizeof(out));
-        wcscpy(next, column.name.c_str());
-        out.pwszName = next;
-        out.iOrdinal = c + 1;
-        out.wType = column.type;
-        out.ulColumnSize = column.size;
-        out.bPrecision = PrecisionOf(column.type);
-        out.bScale = 0xFF;
-        out.dwFlags = (writable ? DBCOLUMNFLAGS_WRITE : 0) |
-                      (column.notNull ? 0 : DBCOLUMNFLAGS_ISNULLABLE | DBCOLUMNFLAGS_MAYBENULL) |
-                      (FixedSizeOf(column.type) ? DBCOLUMNFLAGS_ISFIXEDLENGTH : 0);
-        out.columnid.eKind = DBKIND_NAME;
-        out.columnid.uName.pwszName = next;
-        next += column.name.size() + 1;
-    }
-    *pcColumns = count;
-    *prgInfo = info.Detach();
-    *ppStringsBuffer = strings.Detach();
-    return S_OK;
+    return DescribeColumns(m_schema, Has(DBPROP_BOOKMARKS), Has(DBPROP_IRowsetChange), pcColumns, prgInfo,
+                           ppStringsBuffer);
 }
 
 HRESULT Rowset::MapColumnIDs(DBORDINAL cColumnIDs, const DBID rgColumnIDs[], DBORDINAL rgColumns[]) {
-    if (cColumnIDs && (!rgColumnIDs || !rgColumns)) return E_INVALIDARG;
-    DBORDINAL found = 0;
-    for (DBORDINAL i = 0; i < cColumnIDs; ++i) {
-        rgColumns[i] = DB_INVALIDCOLUMN;
-        const DBID& id = rgColumnIDs[i];
-        if (id.eKind == DBKIND_GUID_PROPID && IsEqualGUID(id.uGuid.guid, DBCOL_SPECIALCOL) && id.uName.ulPropid == 2 &&
-            Has(DBPROP_BOOKMARKS))
-            rgColumns[i] = 0;
-        if (id.eKind == DBKIND_NAME && id.uName.pwszName)
-            for (size_t c = 0; c < m_schema.columns.size(); ++c)
-                if (_wcsicmp(m_schema.columns[c].name.c_str(), id.uName.pwszName) == 0) rgColumns[i] = c + 1;
-        if (rgColumns[i] != DB_INVALIDCOLUMN) ++found;
-    }
-    if (found == cColumnIDs) return S_OK;
-    return found ? DB_S_ERRORSOCCURRED : DB_E_ERRORSOCCURRED;
+    return MapColumnNames(m_schema, Has(DBPROP_BOOKMARKS), cColumnIDs, rgColumnIDs, rgColumns);
 }
 
 HRESULT Rowset::GetProperties(const ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[],
@@ -290,14 +225,7 @@ HRESULT Rowset::GetSpecification(REFIID riid, IUnknown** ppSpecification) {
 }
 
 HRESULT Rowset::CanConvert(DBTYPE wFromType, DBTYPE wToType, DBCONVERTFLAGS dwConvertFlags) {
-    if (dwConvertFlags & DBCONVERTFLAGS_PARAMETER) return DB_E_BADCONVERTFLAG;
-    if (dwConvertFlags & ~static_cast<DBCONVERTFLAGS>(DBCONVERTFLAGS_COLUMN | DBCONVERTFLAGS_ISLONG |
-                                                       DBCONVERTFLAGS_ISFIXEDLENGTH | DBCONVERTFLAGS_FROMVARIANT))
-        return DB_E_BADCONVERTFLAG;
-    if (!IsBindableType(wFromType) || !IsBindableType(wToType)) return S_FALSE;
-    if (wFromType == wToType) return S_OK;
-    IDataConvert* convert = Converter();
-    return convert ? convert->CanConvert(wFromType, wToType) : S_FALSE;
+    return CanConvertColumn(m_converter, wFromType, wToType, dwConvertFlags);
 }
 
 HRESULT Rowset::IsSameRow(HROW hThisRow, HROW hThatRow) {

@@ -21,9 +21,10 @@ namespace orvsql {
 
 class Session;
 
-// With ownsTable the rowset drops the (temporary) table when it goes.
-HRESULT OpenTableRowset(Session* session, const std::wstring& table, ULONG cPropertySets, DBPROPSET rgPropertySets[],
-                        REFIID riid, IUnknown** ppRowset, bool ownsTable = false);
+// A rowset over a table of the connection: the session's own, or a private copy of a
+// command's result.
+HRESULT OpenTableRowset(Session* session, const ConnectionPtr& connection, const std::wstring& table,
+                        ULONG cPropertySets, DBPROPSET rgPropertySets[], REFIID riid, IUnknown** ppRowset);
 
 class Rowset final : public IRowsetScroll,
                      public IAccessor,
@@ -34,7 +35,7 @@ class Rowset final : public IRowsetScroll,
                      public IRowsetFind,
                      public IRowsetIdentity {
 public:
-    Rowset(Session* session, TableSchema schema, bool ownsTable);
+    Rowset(Session* session, ConnectionPtr connection, TableSchema schema);
     HRESULT Prepare(ULONG cPropertySets, DBPROPSET rgPropertySets[]);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
@@ -137,7 +138,6 @@ private:
     bool Has(DBPROPID id) const;
     bool Updatable(LONG operation) const;
     DBTYPE ColumnTypeOf(DBORDINAL ordinal) const;
-    IDataConvert* Converter();
 
     // Position helpers. Skipping moves the gap past `count` rows: S_FALSE when the rows
     // run out first.
@@ -170,7 +170,9 @@ private:
                        DBCOUNTITEM* pcRows, HROW** prgRows, DBROWSTATUS** prgRowStatus);
     HRESULT UpdateNow(sqlite3_int64 rowid, const std::vector<DBORDINAL>& ordinals, const std::vector<Cell>& cells);
     HRESULT DeleteNow(sqlite3_int64 rowid);
-    HRESULT SendPending(RowSlot& slot);
+    // Sends a row's pending change without marking it; MarkSent marks it once committed.
+    HRESULT SendPending(const RowSlot& slot, sqlite3_int64& insertedRowid);
+    void MarkSent(HROW row, sqlite3_int64 insertedRowid);
 
     std::atomic<ULONG> m_refs{1};
     ModuleRef m_module;
@@ -180,10 +182,8 @@ private:
     PropertyStore m_properties;
     AccessorSet m_accessors;
     RowHandles m_rows;
-    ComPtr<IDataConvert> m_convert;
-    bool m_convertTried = false;
+    Converter m_converter;
 
-    bool m_ownsTable;
     Position m_position;
     // The walking statement and what it stands on.
     Statement m_cursor;

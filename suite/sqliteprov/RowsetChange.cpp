@@ -38,7 +38,7 @@ HRESULT Rowset::CheckWritable(const Accessor& accessor, BYTE* pData, std::vector
             status = DBSTATUS_E_PERMISSIONDENIED;
         } else {
             DBTYPE columnType = ColumnTypeOf(b.iOrdinal);
-            if (!convert && b.wType != columnType) convert = Converter();
+            if (!convert && b.wType != columnType) convert = m_converter.Get();
             status = TakeCell(b, pData, columnType, convert, scratch[i], cells[i]);
         }
         statuses[i] = status;
@@ -201,40 +201,36 @@ HRESULT Rowset::DeleteRows(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DB
     return ErrorsResult(failed, cRows);
 }
 
-HRESULT Rowset::SendPending(RowSlot& slot) {
-    if (slot.pending == DBPENDINGSTATUS_DELETED) {
-        HRESULT hr = DeleteNow(slot.rowid);
-        if (FAILED(hr) && hr != DB_E_DELETEDROW) return hr;
-        slot.deleted = true;
-        slot.pending = DBPENDINGSTATUS_INVALIDROW;
-        return hr;
-    }
+HRESULT Rowset::SendPending(const RowSlot& slot, sqlite3_int64& insertedRowid) {
+    if (slot.pending == DBPENDINGSTATUS_DELETED) return DeleteNow(slot.rowid);
     std::vector<DBORDINAL> ordinals;
     std::vector<Cell> cells;
-    std::vector<DBBINDING> bindings;
     for (size_t c = 0; c < slot.changes.size(); ++c)
         if (slot.changes[c].present) {
             ordinals.push_back(c + 1);
             cells.push_back(slot.changes[c].View());
         }
-    HRESULT hr;
-    if (slot.pending == DBPENDINGSTATUS_NEW) {
-        bindings.resize(ordinals.size());
-        std::vector<const DBBINDING*> used;
-        for (size_t i = 0; i < ordinals.size(); ++i) {
-            bindings[i].iOrdinal = ordinals[i];
-            used.push_back(&bindings[i]);
-        }
-        sqlite3_int64 rowid = 0;
-        hr = InsertNow(nullptr, used, cells, rowid);
-        if (SUCCEEDED(hr)) slot.rowid = rowid;
-    } else {
-        hr = UpdateNow(slot.rowid, ordinals, cells);
+    if (slot.pending != DBPENDINGSTATUS_NEW) return UpdateNow(slot.rowid, ordinals, cells);
+    std::vector<DBBINDING> bindings(ordinals.size());
+    std::vector<const DBBINDING*> used;
+    for (size_t i = 0; i < ordinals.size(); ++i) {
+        bindings[i].iOrdinal = ordinals[i];
+        used.push_back(&bindings[i]);
     }
-    if (FAILED(hr)) return hr;
+    return InsertNow(nullptr, used, cells, insertedRowid);
+}
+
+void Rowset::MarkSent(HROW row, sqlite3_int64 insertedRowid) {
+    RowSlot& slot = *m_rows.Find(row);
+    if (slot.pending == DBPENDINGSTATUS_DELETED) {
+        slot.deleted = true;
+        slot.pending = DBPENDINGSTATUS_INVALIDROW;
+        return;
+    }
+    const bool inserted = slot.pending == DBPENDINGSTATUS_NEW;
     slot.pending = DBPENDINGSTATUS_UNCHANGED;
     slot.changes.clear();
-    return S_OK;
+    if (inserted) m_rows.Stored(row, insertedRowid);
 }
 
 HRESULT Rowset::Update(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUNTITEM* pcRows, HROW** prgRows,
@@ -247,15 +243,23 @@ HRESULT Rowset::Update(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUN
     std::vector<HROW> rows = cRows ? std::vector<HROW>(rghRows, rghRows + cRows)
                                    : m_rows.Pending(DBPENDINGSTATUS_NEW | DBPENDINGSTATUS_CHANGED | DBPENDINGSTATUS_DELETED);
     std::vector<DBROWSTATUS> statuses(rows.size(), DBROWSTATUS_S_OK);
+    // What each row sent is marked on its handle only once the file holds it: a
+    // commit that fails leaves every change pending for a later Update.
+    std::vector<bool> sent(rows.size(), false);
+    std::vector<sqlite3_int64> inserted(rows.size(), 0);
     // One savepoint makes the rows sent together one commit of the file.
-    m_connection->Exec("SAVEPOINT orvane_update");
+    Savepoint together(*m_connection);
+    HRESULT opened = together.Open();
+    if (FAILED(opened)) return opened;
     size_t failed = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         RowSlot* slot = m_rows.Find(rows[i]);
         if (!slot) {
             statuses[i] = DBROWSTATUS_E_INVALID;
         } else if (IsPending(slot->pending)) {
-            HRESULT hr = SendPending(*slot);
+            HRESULT hr = SendPending(*slot, inserted[i]);
+            // A row another program deleted first is gone either way.
+            sent[i] = SUCCEEDED(hr) || (hr == DB_E_DELETEDROW && slot->pending == DBPENDINGSTATUS_DELETED);
             if (hr == DB_E_INTEGRITYVIOLATION) statuses[i] = DBROWSTATUS_E_INTEGRITYVIOLATION;
             else if (hr == DB_E_DELETEDROW) statuses[i] = DBROWSTATUS_E_DELETED;
             else if (FAILED(hr)) statuses[i] = DBROWSTATUS_E_FAIL;
@@ -264,14 +268,16 @@ HRESULT Rowset::Update(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUN
         }
         if (statuses[i] != DBROWSTATUS_S_OK) ++failed;
     }
-    HRESULT released = m_connection->Exec("RELEASE orvane_update");
-    if (FAILED(released)) {
-        // A commit that cannot happen must not stay open, or later changes would sit in it unsaved.
-        m_connection->Exec("ROLLBACK TO orvane_update; RELEASE orvane_update");
-        m_connection->Touch();
-        return released;
+    if (FAILED(together.Keep())) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (sent[i]) {
+                if (statuses[i] == DBROWSTATUS_S_OK) ++failed;
+                statuses[i] = DBROWSTATUS_E_FAIL;
+            }
+        return ReportRows(rows, statuses, failed, pcRows, prgRows, prgRowStatus);
     }
-
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (sent[i]) MarkSent(rows[i], inserted[i]);
     return ReportRows(rows, statuses, failed, pcRows, prgRows, prgRowStatus);
 }
 

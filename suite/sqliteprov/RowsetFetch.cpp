@@ -415,9 +415,9 @@ HRESULT Rowset::FillRow(const RowSlot& slot, const Accessor& accessor, BYTE* pDa
                 pending = &slot.changes[b.iOrdinal - 1];
             Cell cell = pending ? pending->View() : isNew ? Cell() : CellFromColumn(source, static_cast<int>(b.iOrdinal));
             DBTYPE columnType = ColumnTypeOf(b.iOrdinal);
-            bool direct = cell.kind == SQLITE_NULL || b.wType == columnType ||
-                          (b.wType == DBTYPE_WSTR && cell.kind == SQLITE_TEXT);
-            if (!direct && !convert) convert = Converter();
+            // The stored class may differ from the column's type whatever the binding.
+            bool direct = cell.kind == SQLITE_NULL || (b.wType == DBTYPE_WSTR && cell.kind == SQLITE_TEXT);
+            if (!direct && !convert) convert = m_converter.Get();
             status = ReadCell(cell, columnType, b, pData, convert);
         }
         if (b.dwPart & DBPART_STATUS) memcpy(pData + b.obStatus, &status, sizeof(status));

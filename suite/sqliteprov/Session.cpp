@@ -7,6 +7,7 @@
 #include "Command.h"
 #include "DataSource.h"
 #include "Rowset.h"
+#include "SchemaRowsets.h"
 
 namespace orvsql {
 
@@ -38,8 +39,8 @@ bool TableName(const DBID* id, std::wstring& name) {
 
 }  // namespace
 
-HRESULT CreateSessionObject(DataSource* source, REFIID riid, void** ppv) {
-    Session* session = new (std::nothrow) Session(source);
+HRESULT CreateSessionObject(DataSource* source, ConnectionPtr connection, REFIID riid, void** ppv) {
+    Session* session = new (std::nothrow) Session(source, std::move(connection));
     if (!session) {
         source->SessionClosed();
         return E_OUTOFMEMORY;
@@ -49,10 +50,10 @@ HRESULT CreateSessionObject(DataSource* source, REFIID riid, void** ppv) {
     return hr;
 }
 
-Session::Session(DataSource* source)
+Session::Session(DataSource* source, ConnectionPtr connection)
     : m_source(source),
       m_sourceRef(source->ControllingUnknown()),
-      m_connection(source->Database()),
+      m_connection(std::move(connection)),
       m_properties(kSessionProperties, sizeof(kSessionProperties) / sizeof(kSessionProperties[0])) {}
 
 Session::~Session() {
@@ -71,6 +72,7 @@ HRESULT Session::QueryInterface(REFIID riid, void** ppv) {
     else if (IsEqualIID(riid, IID_IGetDataSource)) *ppv = static_cast<IGetDataSource*>(this);
     else if (IsEqualIID(riid, IID_ISessionProperties)) *ppv = static_cast<ISessionProperties*>(this);
     else if (IsEqualIID(riid, IID_IDBCreateCommand)) *ppv = static_cast<IDBCreateCommand*>(this);
+    else if (IsEqualIID(riid, IID_IDBSchemaRowset)) *ppv = static_cast<IDBSchemaRowset*>(this);
     else if (IsEqualIID(riid, IID_ITransactionLocal) || IsEqualIID(riid, IID_ITransaction))
         *ppv = static_cast<ITransactionLocal*>(this);
     else return E_NOINTERFACE;
@@ -94,7 +96,7 @@ HRESULT Session::OpenRowset(IUnknown* pUnkOuter, DBID* pTableID, DBID* pIndexID,
     std::wstring name;
     if (!TableName(pTableID, name)) return DB_E_NOTABLE;
     Connection::Guard guard(*m_connection);
-    return OpenTableRowset(this, name, cPropertySets, rgPropertySets, riid, ppRowset);
+    return OpenTableRowset(this, m_connection, name, cPropertySets, rgPropertySets, riid, ppRowset);
 }
 
 HRESULT Session::GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
@@ -111,6 +113,18 @@ HRESULT Session::CreateCommand(IUnknown* pUnkOuter, REFIID riid, IUnknown** ppCo
     *ppCommand = nullptr;
     if (pUnkOuter) return DB_E_NOAGGREGATION;
     return CreateCommandObject(this, riid, reinterpret_cast<void**>(ppCommand));
+}
+
+HRESULT Session::GetRowset(IUnknown* pUnkOuter, REFGUID rguidSchema, ULONG cRestrictions, const VARIANT rgRestrictions[],
+                           REFIID riid, ULONG cPropertySets, DBPROPSET rgPropertySets[], IUnknown** ppRowset) {
+    if (ppRowset) *ppRowset = nullptr;
+    if (pUnkOuter) return DB_E_NOAGGREGATION;
+    return OpenSchemaRowset(this, rguidSchema, cRestrictions, rgRestrictions, riid, cPropertySets, rgPropertySets,
+                            ppRowset);
+}
+
+HRESULT Session::GetSchemas(ULONG* pcSchemas, GUID** prgSchemas, ULONG** prgRestrictionSupport) {
+    return ListSchemaRowsets(pcSchemas, prgSchemas, prgRestrictionSupport);
 }
 
 HRESULT Session::StartTransaction(ISOLEVEL isoLevel, ULONG isoFlags, ITransactionOptions*, ULONG* pulTransactionLevel) {

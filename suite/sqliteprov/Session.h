@@ -1,4 +1,5 @@
-// The session: opens table rowsets, makes commands and runs the local transaction.
+// The session: opens table rowsets, makes commands, lists the schema and runs the
+// local transaction.
 #pragma once
 
 #include <windows.h>
@@ -14,15 +15,16 @@ namespace orvsql {
 class DataSource;
 
 // Counts itself against the data source until its last reference goes.
-HRESULT CreateSessionObject(DataSource* source, REFIID riid, void** ppv);
+HRESULT CreateSessionObject(DataSource* source, ConnectionPtr connection, REFIID riid, void** ppv);
 
 class Session final : public IGetDataSource,
                       public IOpenRowset,
                       public ISessionProperties,
                       public IDBCreateCommand,
+                      public IDBSchemaRowset,
                       public ITransactionLocal {
 public:
-    explicit Session(DataSource* source);
+    Session(DataSource* source, ConnectionPtr connection);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
     ORVSQL_IUNKNOWN_REFCOUNT
@@ -38,6 +40,11 @@ public:
 
     HRESULT STDMETHODCALLTYPE CreateCommand(IUnknown* pUnkOuter, REFIID riid, IUnknown** ppCommand) override;
 
+    HRESULT STDMETHODCALLTYPE GetRowset(IUnknown* pUnkOuter, REFGUID rguidSchema, ULONG cRestrictions,
+                                        const VARIANT rgRestrictions[], REFIID riid, ULONG cPropertySets,
+                                        DBPROPSET rgPropertySets[], IUnknown** ppRowset) override;
+    HRESULT STDMETHODCALLTYPE GetSchemas(ULONG* pcSchemas, GUID** prgSchemas, ULONG** prgRestrictionSupport) override;
+
     HRESULT STDMETHODCALLTYPE Commit(BOOL fRetaining, DWORD grfTC, DWORD grfRM) override;
     HRESULT STDMETHODCALLTYPE Abort(BOID* pboidReason, BOOL fRetaining, BOOL fAsync) override;
     HRESULT STDMETHODCALLTYPE GetTransactionInfo(XACTTRANSINFO* pinfo) override;
@@ -46,6 +53,7 @@ public:
                                                ULONG* pulTransactionLevel) override;
 
     const ConnectionPtr& Database() const noexcept { return m_connection; }
+    bool InTransaction() const noexcept { return m_inTransaction; }
     IUnknown* Identity() noexcept { return static_cast<IOpenRowset*>(this); }
 
 private:

@@ -1,6 +1,7 @@
 #include "ValueTransfer.h"
 
 #include <oledberr.h>
+#include <msdaguid.h>
 
 #include <cstring>
 #include <limits>
@@ -29,20 +30,43 @@ void SetLength(const DBBINDING& b, BYTE* pData, DBLENGTH length) {
     if (b.dwPart & DBPART_LENGTH) memcpy(pData + b.obLength, &length, sizeof(length));
 }
 
-// The type a stored value converts from: the column's own type when the storage
-// class is its natural one, otherwise the storage class's type.
-DBTYPE SourceType(const Cell& cell, DBTYPE columnType) {
+// The type a stored value converts from: its storage class's.
+DBTYPE SourceType(const Cell& cell) {
     switch (cell.kind) {
     case SQLITE_INTEGER: return DBTYPE_I8;
-    case SQLITE_FLOAT: return columnType == DBTYPE_DATE ? DBTYPE_DATE : DBTYPE_R8;
+    case SQLITE_FLOAT: return DBTYPE_R8;
     case SQLITE_TEXT: return DBTYPE_WSTR;
     default: return DBTYPE_BYTES;
     }
 }
 
+// A date column's value as an OLE Automation date, whichever class SQLite stored it
+// in: a number (a whole day is kept as INTEGER by the column's numeric affinity) or
+// SQLite's own date text. False for any other value.
+bool DateOfCell(const Cell& cell, double& date) {
+    switch (cell.kind) {
+    case SQLITE_INTEGER: date = static_cast<double>(cell.integer); return true;
+    case SQLITE_FLOAT: date = cell.real; return true;
+    case SQLITE_TEXT: return ParseDateText(static_cast<const wchar_t*>(cell.data), cell.bytes / sizeof(wchar_t), date);
+    default: return false;
+    }
+}
+
+// The byte count of UTF-16 text that fits in room bytes, never ending inside a
+// surrogate pair.
+DBLENGTH WholeCharacters(const void* text, DBLENGTH bytes, DBLENGTH room) {
+    DBLENGTH fit = room - room % sizeof(wchar_t);
+    if (fit >= bytes) return bytes;
+    if (fit >= sizeof(wchar_t)) {
+        wchar_t last = static_cast<const wchar_t*>(text)[fit / sizeof(wchar_t) - 1];
+        if (last >= 0xD800 && last <= 0xDBFF) fit -= sizeof(wchar_t);
+    }
+    return fit;
+}
+
 DBSTATUS CopyBytes(const void* src, DBLENGTH bytes, const DBBINDING& b, BYTE* pData, DBLENGTH terminator) {
     DBLENGTH room = b.cbMaxLen >= terminator ? b.cbMaxLen - terminator : 0;
-    DBLENGTH copied = bytes <= room ? bytes : room - (terminator ? room % terminator : 0);
+    DBLENGTH copied = bytes <= room ? bytes : terminator ? WholeCharacters(src, bytes, room) : room;
     if (b.dwPart & DBPART_VALUE) {
         if (copied) memcpy(pData + b.obValue, src, copied);
         if (terminator && b.cbMaxLen >= terminator) memset(pData + b.obValue + copied, 0, terminator);
@@ -145,6 +169,15 @@ Cell StoredCell::View() const {
     return cell;
 }
 
+IDataConvert* Converter::Get() {
+    if (!m_tried) {
+        m_tried = true;
+        CoCreateInstance(CLSID_OLEDB_CONVERSIONLIBRARY, nullptr, CLSCTX_INPROC_SERVER, IID_IDataConvert,
+                         reinterpret_cast<void**>(m_convert.Put()));
+    }
+    return m_convert.Get();
+}
+
 bool IsBindableType(DBTYPE type) {
     if (type & (DBTYPE_BYREF | DBTYPE_ARRAY | DBTYPE_VECTOR)) return false;
     switch (type) {
@@ -160,6 +193,13 @@ DBSTATUS ReadCell(const Cell& cell, DBTYPE columnType, const DBBINDING& b, BYTE*
         return DBSTATUS_S_ISNULL;
     }
     const bool value = (b.dwPart & DBPART_VALUE) != 0;
+    double date = 0.0;
+    if (columnType == DBTYPE_DATE && DateOfCell(cell, date)) {
+        if (b.wType != DBTYPE_DATE && b.wType != DBTYPE_R8) return Convert(DBTYPE_DATE, &date, sizeof(date), b, pData, convert);
+        if (value) memcpy(pData + b.obValue, &date, sizeof(date));
+        SetLength(b, pData, sizeof(date));
+        return DBSTATUS_S_OK;
+    }
     switch (b.wType) {
     case DBTYPE_WSTR:
         if (cell.kind == SQLITE_TEXT) return CopyBytes(cell.data, cell.bytes, b, pData, sizeof(wchar_t));
@@ -185,15 +225,6 @@ DBSTATUS ReadCell(const Cell& cell, DBTYPE columnType, const DBBINDING& b, BYTE*
         break;
     case DBTYPE_R8:
     case DBTYPE_DATE:
-        if (b.wType == DBTYPE_DATE && cell.kind == SQLITE_TEXT) {
-            double d = 0.0;
-            if (ParseDateText(static_cast<const wchar_t*>(cell.data), cell.bytes / sizeof(wchar_t), d)) {
-                if (value) memcpy(pData + b.obValue, &d, sizeof(d));
-                SetLength(b, pData, sizeof(d));
-                return DBSTATUS_S_OK;
-            }
-            break;
-        }
         if (cell.kind == SQLITE_FLOAT || cell.kind == SQLITE_INTEGER) {
             double d = cell.kind == SQLITE_FLOAT ? cell.real : static_cast<double>(cell.integer);
             if (value) memcpy(pData + b.obValue, &d, sizeof(d));
@@ -203,10 +234,9 @@ DBSTATUS ReadCell(const Cell& cell, DBTYPE columnType, const DBBINDING& b, BYTE*
         break;
     default: break;
     }
-    DBTYPE src = SourceType(cell, columnType);
-    if (cell.kind == SQLITE_INTEGER) return Convert(src, &cell.integer, sizeof(cell.integer), b, pData, convert);
-    if (cell.kind == SQLITE_FLOAT) return Convert(src, &cell.real, sizeof(cell.real), b, pData, convert);
-    return Convert(src, cell.data ? cell.data : L"", cell.bytes, b, pData, convert);
+    if (cell.kind == SQLITE_INTEGER) return Convert(SourceType(cell), &cell.integer, sizeof(cell.integer), b, pData, convert);
+    if (cell.kind == SQLITE_FLOAT) return Convert(SourceType(cell), &cell.real, sizeof(cell.real), b, pData, convert);
+    return Convert(SourceType(cell), cell.data ? cell.data : L"", cell.bytes, b, pData, convert);
 }
 
 DBSTATUS TakeCell(const DBBINDING& b, const BYTE* pData, DBTYPE columnType, IDataConvert* convert,

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "ComSupport.h"
+
 namespace orvsql {
 
 // A value as SQLite holds it, seen in place. Text is UTF-16, its length in bytes
@@ -46,6 +48,16 @@ DBSTATUS ReadCell(const Cell& cell, DBTYPE columnType, const DBBINDING& binding,
 // or DBSTATUS_S_IGNORE to leave the column out, or an error status.
 DBSTATUS TakeCell(const DBBINDING& binding, const BYTE* pData, DBTYPE columnType, IDataConvert* convert,
                   StoredCell& scratch, Cell& cell);
+
+// The platform's conversion library, made on first use and kept.
+class Converter {
+public:
+    IDataConvert* Get();
+
+private:
+    ComPtr<IDataConvert> m_convert;
+    bool m_tried = false;
+};
 
 // Whether a binding of this type is one the transfer above serves.
 bool IsBindableType(DBTYPE type);

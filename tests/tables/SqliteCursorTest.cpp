@@ -166,6 +166,8 @@ TEST_F(SqliteCursor, BookmarksReturnToTheirRow) {
     ASSERT_EQ(table.MoveNext(), S_OK);
     ASSERT_EQ(table.MoveNext(), S_OK);
     ASSERT_EQ(table.GetBookmark(&second), S_OK);
+    CBookmark<4> tooSmall;  // the provider's bookmarks have 8 bytes
+    EXPECT_EQ(table.GetBookmark(&tooSmall), HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER));
     ASSERT_EQ(table.MoveNext(2, true), S_OK);
     ASSERT_EQ(table.m_nColumn1, 5);
     ASSERT_EQ(table.MoveToBookmark(second, 2), S_OK);
@@ -356,6 +358,43 @@ TEST_F(SqliteCursor, DeferredChangesWaitForUpdateAndUndoForgetsThem) {
         ASSERT_EQ(table.UpdateAll(), S_OK);
     }
     EXPECT_EQ(Ids(), (std::vector<LONG>{10, 2, 4, 5}));
+}
+
+// A second session reading the table keeps the file's read lock, so the commit of
+// UpdateAll fails; what was pending stays so until a retry writes it.
+TEST_F(SqliteCursor, SmsChangesWhoseCommitFailsStayPendingUntilARetry) {
+    CreateTableFor<MsgMdb::CSmsAccessor>(L"sms");
+    ASSERT_EQ(Exec(L"INSERT INTO sms (c1, c2) VALUES (1, 0), (2, 0)"), S_OK);
+    RowsetProperties props;
+    props.Updatable().Set(DBPROP_IRowsetUpdate);
+    MsgMdb::CSms table;
+    ASSERT_EQ(table.Open(m_session, L"sms", props.Sets(), props.Count()), S_OK);
+    ASSERT_EQ(table.MoveFirst(), S_OK);
+    table.m_nColumn2 = 5;
+    ASSERT_EQ(table.SetData(), S_OK);
+    tables_test::FillRecord<MsgMdb::CSmsAccessor>(table, 3);
+    table.m_nColumn1 = 3;
+    table.m_nColumn2 = 3;
+    ASSERT_EQ(table.Insert(0, true), S_OK);
+
+    CSession readerSession;
+    ASSERT_EQ(readerSession.Open(m_source), S_OK);
+    PimMdb::CGroup reader;
+    ASSERT_EQ(reader.Open(readerSession, L"groups"), S_OK);
+    ASSERT_EQ(reader.MoveFirst(), S_OK);
+    EXPECT_TRUE(FAILED(table.UpdateAll()));
+    DBPENDINGSTATUS pending = 0;
+    ASSERT_EQ(table.GetRowStatus(&pending), S_OK);
+    EXPECT_EQ(pending, static_cast<DBPENDINGSTATUS>(DBPENDINGSTATUS_NEW));
+    reader.Close();
+
+    ASSERT_EQ(table.UpdateAll(), S_OK);
+    table.Close();
+    MsgMdb::CSms check;
+    ASSERT_EQ(check.Open(m_session, L"sms"), S_OK);
+    std::vector<std::pair<LONG, LONG>> rows;
+    while (check.MoveNext() == S_OK) rows.emplace_back(check.m_nColumn1, check.m_nColumn2);
+    EXPECT_EQ(rows, (std::vector<std::pair<LONG, LONG>>{{1, 5}, {2, 0}, {3, 3}}));
 }
 
 TEST_F(SqliteCursor, TransactionsCommitAndAbort) {

@@ -93,7 +93,10 @@ TEST_F(DatabaseExamples, TableReadThroughAColumnMap) {
 
 TEST_F(DatabaseExamples, CommandRunsTheAccessorsOwnText) {
     CCommand<CAccessor<CArtists>> artists;
-    HRESULT hr = artists.Open(m_session);
+    // A command's rowset moves forward only unless asked to scroll.
+    CDBPropSet propset(DBPROPSET_ROWSET);
+    propset.AddProperty(DBPROP_CANSCROLLBACKWARDS, true);
+    HRESULT hr = artists.Open(m_session, 0, &propset);
     ASSERT(hr == S_OK);
     ASSERT(artists.MoveFirst() == S_OK && artists.m_nId == 1);
     ASSERT(artists.MoveLast() == S_OK && artists.m_nId == 5);

@@ -225,18 +225,6 @@ namespace sqliteprov_test {
 namespace {
 
 // Runs a query through ICommandText and returns its rowset.
-ComPtr<IRowset> Query(IOpenRowset* session, const wchar_t* sql, HRESULT& hr) {
-    ComPtr<IDBCreateCommand> create;
-    ComPtr<ICommandText> command;
-    ComPtr<IRowset> rowset;
-    hr = session->QueryInterface(IID_IDBCreateCommand, reinterpret_cast<void**>(create.Put()));
-    if (SUCCEEDED(hr)) hr = create->CreateCommand(nullptr, IID_ICommandText, reinterpret_cast<IUnknown**>(command.Put()));
-    if (SUCCEEDED(hr)) hr = command->SetCommandText(DBGUID_DEFAULT, sql);
-    if (SUCCEEDED(hr))
-        hr = command->Execute(nullptr, IID_IRowset, nullptr, nullptr, reinterpret_cast<IUnknown**>(rowset.Put()));
-    return rowset;
-}
-
 TEST_F(OpenAndRead, QueryRowsetReadsTheRowsOnceAndLeavesNothingBehind) {
     OpenWith(L"CREATE TABLE t(n INTEGER, s VARCHAR(10)); INSERT INTO t VALUES (1, 'one'), (2, 'two'), (3, NULL);");
     HRESULT hr = E_FAIL;
@@ -258,14 +246,14 @@ TEST_F(OpenAndRead, QueryRowsetReadsTheRowsOnceAndLeavesNothingBehind) {
     EXPECT_EQ(statuses, (std::vector<DBSTATUS>{DBSTATUS_S_ISNULL, DBSTATUS_S_OK}));
     rowset.Reset();
 
-    // The copy of the first query is gone; the second sees only its own.
+    // Reading a result leaves no table behind beside the file.
     ComPtr<IRowset> temps = Query(m_session.Get(), L"SELECT count(*) FROM sqlite_temp_schema", hr);
     ASSERT_EQ(hr, S_OK);
     RowBuffer count({{DBTYPE_I4, 4, 1}});
     accessor = count.CreateAccessor(temps.Get());
     HROW h = NextRow(temps.Get());
     ASSERT_EQ(temps->GetData(h, accessor, count.Data()), S_OK);
-    EXPECT_EQ(count.Value<LONG>(0), 1);
+    EXPECT_EQ(count.Value<LONG>(0), 0);
     temps->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
 
     Query(m_session.Get(), L"SELECT * FROM missing", hr);

@@ -30,28 +30,32 @@ std::wstring FreshDatabasePath(const wchar_t* stem) {
 
 namespace {
 
-HRESULT InitDataSourceProperty(IDBInitialize* init, const std::wstring& path) {
+HRESULT InitDataSourceProperty(IDBInitialize* init, const std::wstring& path, LONG timeoutSeconds) {
     ComPtr<IDBProperties> props;
     HRESULT hr = init->QueryInterface(IID_IDBProperties, reinterpret_cast<void**>(props.Put()));
     if (FAILED(hr)) return hr;
-    DBPROP prop{};
-    prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
-    prop.dwOptions = DBPROPOPTIONS_REQUIRED;
-    prop.vValue.vt = VT_BSTR;
-    prop.vValue.bstrVal = SysAllocString(path.c_str());
-    DBPROPSET set{&prop, 1, DBPROPSET_DBINIT};
+    DBPROP prop[2] = {};
+    prop[0].dwPropertyID = DBPROP_INIT_DATASOURCE;
+    prop[0].dwOptions = DBPROPOPTIONS_REQUIRED;
+    prop[0].vValue.vt = VT_BSTR;
+    prop[0].vValue.bstrVal = SysAllocString(path.c_str());
+    prop[1].dwPropertyID = DBPROP_INIT_TIMEOUT;
+    prop[1].dwOptions = DBPROPOPTIONS_REQUIRED;
+    prop[1].vValue.vt = VT_I4;
+    prop[1].vValue.lVal = timeoutSeconds;
+    DBPROPSET set{prop, timeoutSeconds < 0 ? 1u : 2u, DBPROPSET_DBINIT};
     hr = props->SetProperties(1, &set);
-    VariantClear(&prop.vValue);
+    VariantClear(&prop[0].vValue);
     return hr;
 }
 
 }  // namespace
 
-ComPtr<IDBInitialize> OpenByClsid(const std::wstring& path, HRESULT* result) {
+ComPtr<IDBInitialize> OpenByClsid(const std::wstring& path, HRESULT* result, LONG timeoutSeconds) {
     ComPtr<IDBInitialize> init;
     HRESULT hr = CoCreateInstance(CLSID_OrvaneSQLite, nullptr, CLSCTX_INPROC_SERVER, IID_IDBInitialize,
                                   reinterpret_cast<void**>(init.Put()));
-    if (SUCCEEDED(hr)) hr = InitDataSourceProperty(init.Get(), path);
+    if (SUCCEEDED(hr)) hr = InitDataSourceProperty(init.Get(), path, timeoutSeconds);
     if (SUCCEEDED(hr)) hr = init->Initialize();
     if (result) *result = hr;
     return SUCCEEDED(hr) ? init : ComPtr<IDBInitialize>();
@@ -79,14 +83,36 @@ ComPtr<IOpenRowset> CreateSession(IDBInitialize* source) {
     return session;
 }
 
-HRESULT Execute(IOpenRowset* session, const std::wstring& sql) {
+ComPtr<ICommandText> MakeCommand(IOpenRowset* session, const std::wstring& sql) {
     ComPtr<IDBCreateCommand> create;
     ComPtr<ICommandText> command;
     HRESULT hr = session->QueryInterface(IID_IDBCreateCommand, reinterpret_cast<void**>(create.Put()));
     if (SUCCEEDED(hr)) hr = create->CreateCommand(nullptr, IID_ICommandText, reinterpret_cast<IUnknown**>(command.Put()));
     if (SUCCEEDED(hr)) hr = command->SetCommandText(DBGUID_DEFAULT, sql.c_str());
-    if (SUCCEEDED(hr)) hr = command->Execute(nullptr, IID_NULL, nullptr, nullptr, nullptr);
-    return hr;
+    return SUCCEEDED(hr) ? command : ComPtr<ICommandText>();
+}
+
+HRESULT Execute(IOpenRowset* session, const std::wstring& sql) {
+    ComPtr<ICommandText> command = MakeCommand(session, sql);
+    return command ? command->Execute(nullptr, IID_NULL, nullptr, nullptr, nullptr) : E_FAIL;
+}
+
+ComPtr<IRowset> Query(IOpenRowset* session, const wchar_t* sql, HRESULT& hr) {
+    ComPtr<ICommandText> command = MakeCommand(session, sql);
+    ComPtr<IRowset> rowset;
+    hr = command ? command->Execute(nullptr, IID_IRowset, nullptr, nullptr, reinterpret_cast<IUnknown**>(rowset.Put()))
+                 : E_FAIL;
+    return rowset;
+}
+
+std::wstring TakeErrorText() {
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.Put()) != S_OK || !info) return std::wstring();
+    BSTR text = nullptr;
+    info->GetDescription(&text);
+    std::wstring out = text ? text : L"";
+    SysFreeString(text);
+    return out;
 }
 
 RowsetProperties::RowsetProperties(std::initializer_list<DBPROPID> ids) {
@@ -175,8 +201,8 @@ void ProviderTest::TearDown() {
     CoUninitialize();
 }
 
-void ProviderTest::OpenWith(const std::wstring& sql) {
-    m_source = OpenByClsid(m_path);
+void ProviderTest::OpenWith(const std::wstring& sql, LONG timeoutSeconds) {
+    m_source = OpenByClsid(m_path, nullptr, timeoutSeconds);
     ASSERT_TRUE(m_source);
     m_session = CreateSession(m_source.Get());
     ASSERT_TRUE(m_session);

@@ -22,10 +22,33 @@ void RegisterProvider();
 // A path in the test folder, unique to this process and stem, with no file there yet.
 std::wstring FreshDatabasePath(const wchar_t* stem);
 
-ComPtr<IDBInitialize> OpenByClsid(const std::wstring& path, HRESULT* result = nullptr);
+// timeoutSeconds: DBPROP_INIT_TIMEOUT, the provider's default when negative.
+ComPtr<IDBInitialize> OpenByClsid(const std::wstring& path, HRESULT* result = nullptr, LONG timeoutSeconds = -1);
 ComPtr<IDBInitialize> OpenByConnectionString(const std::wstring& path, HRESULT* result = nullptr);
 ComPtr<IOpenRowset> CreateSession(IDBInitialize* source);
 HRESULT Execute(IOpenRowset* session, const std::wstring& sql);
+// A command of the session holding the text.
+ComPtr<ICommandText> MakeCommand(IOpenRowset* session, const std::wstring& sql);
+// The command's rowset; hr is what Execute returned.
+ComPtr<IRowset> Query(IOpenRowset* session, const wchar_t* sql, HRESULT& hr);
+
+// A boolean property as an object with GetProperties (a data source, a rowset) reports
+// it; VARIANT_FALSE when it reports none.
+template <class T>
+VARIANT_BOOL BoolProperty(T* object, const GUID& set, DBPROPID id) {
+    DBPROPIDSET idSet{&id, 1, set};
+    ULONG count = 0;
+    DBPROPSET* sets = nullptr;
+    if (FAILED(object->GetProperties(1, &idSet, &count, &sets)) || count != 1) return VARIANT_FALSE;
+    VARIANT_BOOL value = sets[0].rgProperties[0].vValue.vt == VT_BOOL ? sets[0].rgProperties[0].vValue.boolVal
+                                                                      : static_cast<VARIANT_BOOL>(VARIANT_FALSE);
+    CoTaskMemFree(sets[0].rgProperties);
+    CoTaskMemFree(sets);
+    return value;
+}
+
+// The description of the thread's error object, taken (empty when there is none).
+std::wstring TakeErrorText();
 
 // One DBPROPSET of required boolean rowset properties set to true.
 class RowsetProperties {
@@ -87,7 +110,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // A database with the given SQL run on it, opened and a session made.
-    void OpenWith(const std::wstring& sql);
+    void OpenWith(const std::wstring& sql, LONG timeoutSeconds = -1);
 
     std::wstring m_path;
     ComPtr<IDBInitialize> m_source;

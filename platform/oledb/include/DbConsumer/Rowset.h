@@ -233,7 +233,9 @@ public:
         if (FAILED(hr)) return hr;
         if (reader.Status() != DBSTATUS_S_OK) return DB_E_BADBOOKMARK;
         DBLENGTH cbBookmark = reader.ValueLength();
-        if (!pBookmark->Reserve(cbBookmark)) return E_OUTOFMEMORY;
+        // A fixed-size bookmark smaller than the row's is the caller's buffer, not memory, running out.
+        if (!pBookmark->Reserve(cbBookmark))
+            return pBookmark->GetSize() ? HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER) : E_OUTOFMEMORY;
         std::memcpy(pBookmark->GetBuffer(), reader.Value(), cbBookmark);
         pBookmark->SetSize(cbBookmark);
         return S_OK;
