@@ -2,6 +2,8 @@
 
 #include "core/Handle.h"
 
+#include <afxwin.h>
+
 namespace demo {
 
 bool PumpWaiting() {
@@ -11,6 +13,7 @@ bool PumpWaiting() {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return false;
         }
+        if (AfxGetApp()->PreTranslateMessage(&msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
@@ -45,9 +48,15 @@ int RunWhilePumping(const std::wstring& program, const std::wstring& commandLine
     return GetExitCodeProcess(h, &code) ? static_cast<int>(code) : -1;
 }
 
-void PumpUntilQuiet(DWORD quietMs) {
-    while (MsgWaitForMultipleObjects(0, nullptr, FALSE, quietMs, QS_ALLINPUT) == WAIT_OBJECT_0) {
-        if (!PumpWaiting()) return;
+void PumpFor(DWORD ms) {
+    const ULONGLONG deadline = GetTickCount64() + ms;
+    for (ULONGLONG now = GetTickCount64(); now < deadline && PumpWaiting(); now = GetTickCount64())
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+void PumpWhile(const std::function<bool()>& busy) {
+    while (busy() && PumpWaiting()) {
+        if (busy()) MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
 

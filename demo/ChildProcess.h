@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace demo {
@@ -13,11 +14,15 @@ namespace demo {
 // exit code; -1 when it could not start or had to be ended.
 int RunWhilePumping(const std::wstring& program, const std::wstring& commandLine, DWORD timeoutMs);
 
-// Dispatches messages until none has come for quietMs, so that the last change messages
-// of a run are handled before the demo goes on.
-void PumpUntilQuiet(DWORD quietMs);
+// Dispatches messages for that long, so that the last change messages of a run are
+// handled before the demo goes on (a window that others keep asking is never quiet).
+void PumpFor(DWORD ms);
 
-// Dispatches the waiting messages; false once WM_QUIT was seen.
+// Dispatches messages while busy() holds, or until WM_QUIT.
+void PumpWhile(const std::function<bool()>& busy);
+
+// Dispatches the waiting messages, through the application's PreTranslateMessage first;
+// false once WM_QUIT was seen.
 bool PumpWaiting();
 
 }  // namespace demo

@@ -11,101 +11,184 @@ namespace demo {
 namespace {
 
 const suitedb::SuiteTable* const kAllTables[] = {&suitedb::kPhonebookTable, &suitedb::kGroupTable,
-                                                &suitedb::kOrganiserTable, &suitedb::kSmsTable,
-                                                &suitedb::kMmsTable,      &suitedb::kProfileTable};
+                                                 &suitedb::kOrganiserTable, &suitedb::kSmsTable,
+                                                 &suitedb::kMmsTable,       &suitedb::kProfileTable};
 
 const wchar_t* const kOrganiserKinds[] = {L"schedule", L"anniversary", L"to-do", L"miscellaneous", L"memo"};
 
 // A text column as the row holds it: empty when null.
-const wchar_t* Text(const WCHAR* psz, DBSTATUS status) {
-    return status == DBSTATUS_S_OK || status == DBSTATUS_S_TRUNCATED ? psz : L"";
+CString Text(const WCHAR* psz, DBSTATUS status) {
+    return status == DBSTATUS_S_OK || status == DBSTATUS_S_TRUNCATED ? CString(psz) : CString();
+}
+
+CString Number(LONG n) {
+    CString text;
+    text.Format(L"%ld", static_cast<long>(n));
+    return text;
 }
 
 CString DateText(DATE dt, DBSTATUS status) {
     return status == DBSTATUS_S_OK ? CString(simphone::FormatDate(dt).c_str()) : CString(L"-");
 }
 
-bool Fails(HRESULT hr, const wchar_t* what, const CString& strFile) {
-    if (SUCCEEDED(hr)) return false;
-    Log().Say(L"demo: cannot %s %s (0x%08lX)", what, static_cast<const wchar_t*>(strFile), static_cast<unsigned long>(hr));
-    return true;
+const wchar_t* MemoryName(LONG memory) { return memory == 1 ? L"SM" : L"ME"; }
+
+std::vector<CString> PhonebookCells(const PimMdb::CPhonebook& t) {
+    return {CString(MemoryName(t.m_nColumn2)) + L" " + Number(t.m_nColumn1), Text(t.m_szColumn3, t.m_dwColumn3Status),
+            Text(t.m_szColumn4, t.m_dwColumn4Status), Text(t.m_szColumn5, t.m_dwColumn5Status),
+            Text(t.m_szColumn6, t.m_dwColumn6Status)};
 }
 
-// Opens a database of the common folder and says whose rows follow; false after telling why.
-bool OpenForReport(const CString& strCommonFolder, suitedb::Database eDatabase, suitedb::CSuiteDatabase& db,
-                   CString& rFile) {
-    rFile = suitedb::DatabaseFile(strCommonFolder, eDatabase);
-    if (Fails(db.Open(rFile), L"open the database", rFile)) return false;
-    Log().Say(L"rows of %s, read through the table classes:", static_cast<const wchar_t*>(rFile));
+std::vector<CString> GroupCells(const PimMdb::CGroup& t) {
+    return {Number(t.m_nColumn1), Text(t.m_szColumn2, t.m_dwColumn2Status), Text(t.m_szColumn3, t.m_dwColumn3Status)};
+}
+
+std::vector<CString> OrganiserCells(const PimMdb::COrganiser& t) {
+    LONG kind = t.m_nColumn2;
+    return {Number(t.m_nColumn1),
+            kind >= 0 && kind < 5 ? kOrganiserKinds[kind] : L"?",
+            Text(t.m_szColumn3, t.m_dwColumn3Status),
+            Text(t.m_szColumn4, t.m_dwColumn4Status),
+            DateText(t.m_dtColumn6, t.m_dwColumn6Status),
+            DateText(t.m_dtColumn7, t.m_dwColumn7Status),
+            Number(t.m_nColumn8),
+            t.m_nColumn10 ? L"yes" : L"no"};
+}
+
+std::vector<CString> SmsCells(const MsgMdb::CSms& t) {
+    return {CString(MemoryName(t.m_nColumn2)) + L" " + Number(t.m_nColumn1),
+            Text(t.m_szColumn4, t.m_dwColumn4Status),
+            Text(t.m_szColumn3, t.m_dwColumn3Status),
+            DateText(t.m_dtColumn5, t.m_dwColumn5Status),
+            t.m_dwColumn6Status == DBSTATUS_S_OK ? L"yes" : L"no",
+            Text(t.m_szColumn7, t.m_dwColumn7Status)};
+}
+
+std::vector<CString> ProfileCells(const SetMdb::CProfile& t) {
+    return {Number(t.m_nColumn1), Text(t.m_szColumn2, t.m_dwColumn2Status), Text(t.m_szColumn3, t.m_dwColumn3Status),
+            Number(t.m_nColumn4), t.m_nColumn7 ? L"yes" : L"no"};
+}
+
+using RowReader = HRESULT (*)(suitedb::CSuiteDatabase&, const suitedb::SuiteTable&, Rows&);
+
+template <class TTable, std::vector<CString> (*Cells)(const TTable&)>
+HRESULT ReadTable(suitedb::CSuiteDatabase& db, const suitedb::SuiteTable& definition, Rows& rRows) {
+    TTable table;
+    HRESULT hr = db.OpenTable(table, definition);
+    if (FAILED(hr)) return hr;
+    for (hr = table.MoveFirst(); hr == S_OK; hr = table.MoveNext()) rRows.push_back(Cells(table));
+    return FAILED(hr) ? hr : S_OK;
+}
+
+struct ViewEntry {
+    TableView view;
+    const suitedb::SuiteTable* table;
+    RowReader read;
+};
+
+const ViewEntry kViews[kViewCount] = {
+    {{L"Phonebook",
+      {{L"Entry", 60}, {L"Name", 150}, {L"Number", 130}, {L"E-mail", 170}, {L"Group", 90}},
+      L"{0}: {1} | {2} | {3} | group {4}"},
+     &suitedb::kPhonebookTable,
+     &ReadTable<PimMdb::CPhonebook, PhonebookCells>},
+    {{L"Groups", {{L"Index", 50}, {L"Name", 150}, {L"Ring tone", 150}}, L"{0}: {1} | ring tone {2}"},
+     &suitedb::kGroupTable,
+     &ReadTable<PimMdb::CGroup, GroupCells>},
+    {{L"Organiser",
+      {{L"Index", 50},
+       {L"Kind", 90},
+       {L"Title", 150},
+       {L"Location", 100},
+       {L"Start", 110},
+       {L"End", 110},
+       {L"Alarm (min)", 75},
+       {L"Done", 45}},
+      L"{0}: {1} \"{2}\" | {3} | {4} to {5} | alarm {6} | done {7}"},
+     &suitedb::kOrganiserTable,
+     &ReadTable<PimMdb::COrganiser, OrganiserCells>},
+    {{L"SMS",
+      {{L"Entry", 60}, {L"Box", 60}, {L"Number", 120}, {L"Date", 110}, {L"Read", 45}, {L"Text", 240}},
+      L"{0}: {1} | {2} | {3} | {5}"},
+     &suitedb::kSmsTable,
+     &ReadTable<MsgMdb::CSms, SmsCells>},
+    {{L"Profiles", {{L"Index", 50}, {L"Name", 150}, {L"Ring tone", 130}, {L"Volume", 60}, {L"Vibrate", 60}}, nullptr},
+     &suitedb::kProfileTable,
+     &ReadTable<SetMdb::CProfile, ProfileCells>},
+};
+
+// The console line of a row: each "{n}" of the template replaced by the n-th text.
+CString ConsoleLine(const wchar_t* pszTemplate, const std::vector<CString>& cells) {
+    CString line;
+    for (const wchar_t* p = pszTemplate; *p; ++p) {
+        if (p[0] == L'{' && p[1] >= L'0' && p[1] <= L'9' && p[2] == L'}') {
+            const size_t n = static_cast<size_t>(p[1] - L'0');
+            if (n < cells.size()) line += cells[n];
+            p += 2;
+        } else {
+            line += *p;
+        }
+    }
+    return line;
+}
+
+const ViewEntry& EntryOf(ViewKind eKind) { return kViews[static_cast<int>(eKind)]; }
+
+bool Fails(HRESULT hr, const wchar_t* what, const CString& strFile, CString& rWhy) {
+    if (SUCCEEDED(hr)) return false;
+    rWhy.Format(L"cannot %s %s (0x%08lX)", what, static_cast<const wchar_t*>(strFile), static_cast<unsigned long>(hr));
     return true;
 }
 
 }  // namespace
 
-bool PrepareDatabases(const CString& strCommonFolder) {
-    if (Fails(suitedb::EnsureProviderRegistered(), L"register the SQLite provider for", L"OrvaneSQLite.dll")) return false;
+const TableView& ViewOf(ViewKind eKind) { return EntryOf(eKind).view; }
+
+bool PrepareDatabases(const CString& strCommonFolder, CString& rWhy) {
+    if (Fails(suitedb::EnsureProviderRegistered(), L"register the SQLite provider for", L"OrvaneSQLite.dll", rWhy))
+        return false;
     CreateDirectoryW(strCommonFolder, nullptr);
     CreateDirectoryW(strCommonFolder + L"\\Data", nullptr);
     for (suitedb::Database database : {suitedb::Database::Pim, suitedb::Database::Msg, suitedb::Database::Set}) {
         const CString file = suitedb::DatabaseFile(strCommonFolder, database);
         suitedb::CSuiteDatabase db;
-        if (Fails(db.Open(file), L"open the database", file)) return false;
+        if (Fails(db.Open(file), L"open the database", file, rWhy)) return false;
         for (const suitedb::SuiteTable* definition : kAllTables)
-            if (definition->database == database && Fails(db.EnsureTable(*definition), L"create a table in", file)) return false;
+            if (definition->database == database &&
+                Fails(db.EnsureTable(*definition), L"create a table in", file, rWhy))
+                return false;
     }
     return true;
 }
 
-bool PrintPimRows(const CString& strCommonFolder) {
-    CString file;
+bool ReadRows(const CString& strCommonFolder, ViewKind eKind, Rows& rRows, CString& rWhy) {
+    const ViewEntry& entry = EntryOf(eKind);
+    const CString file = suitedb::DatabaseFile(strCommonFolder, entry.table->database);
     suitedb::CSuiteDatabase db;
-    if (!OpenForReport(strCommonFolder, suitedb::Database::Pim, db, file)) return false;
-
-    PimMdb::CPhonebook phonebook;
-    if (Fails(db.OpenTable(phonebook, suitedb::kPhonebookTable), L"read the phonebook of", file)) return false;
-    Log().Say(L"  PimMdb::CPhonebook (%s):", suitedb::kPhonebookTable.name);
-    for (HRESULT hr = phonebook.MoveFirst(); hr == S_OK; hr = phonebook.MoveNext())
-        Log().Say(L"    %s %ld: %s | %s | %s | group %s", phonebook.m_nColumn2 == 1 ? L"SM" : L"ME",
-                  static_cast<long>(phonebook.m_nColumn1), Text(phonebook.m_szColumn3, phonebook.m_dwColumn3Status),
-                  Text(phonebook.m_szColumn4, phonebook.m_dwColumn4Status),
-                  Text(phonebook.m_szColumn5, phonebook.m_dwColumn5Status),
-                  Text(phonebook.m_szColumn6, phonebook.m_dwColumn6Status));
-
-    PimMdb::CGroup groups;
-    if (Fails(db.OpenTable(groups, suitedb::kGroupTable), L"read the groups of", file)) return false;
-    Log().Say(L"  PimMdb::CGroup (%s):", suitedb::kGroupTable.name);
-    for (HRESULT hr = groups.MoveFirst(); hr == S_OK; hr = groups.MoveNext())
-        Log().Say(L"    %ld: %s | ring tone %s", static_cast<long>(groups.m_nColumn1),
-                  Text(groups.m_szColumn2, groups.m_dwColumn2Status), Text(groups.m_szColumn3, groups.m_dwColumn3Status));
-
-    PimMdb::COrganiser organiser;
-    if (Fails(db.OpenTable(organiser, suitedb::kOrganiserTable), L"read the organiser of", file)) return false;
-    Log().Say(L"  PimMdb::COrganiser (%s):", suitedb::kOrganiserTable.name);
-    for (HRESULT hr = organiser.MoveFirst(); hr == S_OK; hr = organiser.MoveNext()) {
-        LONG kind = organiser.m_nColumn2;
-        Log().Say(L"    %ld: %s \"%s\" | %s | %s to %s | alarm %ld | done %ld", static_cast<long>(organiser.m_nColumn1),
-                  kind >= 0 && kind < 5 ? kOrganiserKinds[kind] : L"?",
-                  Text(organiser.m_szColumn3, organiser.m_dwColumn3Status),
-                  Text(organiser.m_szColumn4, organiser.m_dwColumn4Status),
-                  static_cast<const wchar_t*>(DateText(organiser.m_dtColumn6, organiser.m_dwColumn6Status)),
-                  static_cast<const wchar_t*>(DateText(organiser.m_dtColumn7, organiser.m_dwColumn7Status)),
-                  static_cast<long>(organiser.m_nColumn8), static_cast<long>(organiser.m_nColumn10));
-    }
+    Rows rows;
+    if (Fails(db.Open(file), L"open the database", file, rWhy) ||
+        Fails(entry.read(db, *entry.table, rows), L"read a table of", file, rWhy))
+        return false;
+    rRows.swap(rows);
     return true;
 }
 
-bool PrintSmsRows(const CString& strCommonFolder) {
-    CString file;
-    suitedb::CSuiteDatabase db;
-    if (!OpenForReport(strCommonFolder, suitedb::Database::Msg, db, file)) return false;
-    MsgMdb::CSms sms;
-    if (Fails(db.OpenTable(sms, suitedb::kSmsTable), L"read the SMS of", file)) return false;
-    Log().Say(L"  MsgMdb::CSms (%s):", suitedb::kSmsTable.name);
-    for (HRESULT hr = sms.MoveFirst(); hr == S_OK; hr = sms.MoveNext())
-        Log().Say(L"    %s %ld: %s | %s | %s | %s", sms.m_nColumn2 == 1 ? L"SM" : L"ME", static_cast<long>(sms.m_nColumn1),
-                  Text(sms.m_szColumn4, sms.m_dwColumn4Status), Text(sms.m_szColumn3, sms.m_dwColumn3Status),
-                  static_cast<const wchar_t*>(DateText(sms.m_dtColumn5, sms.m_dwColumn5Status)),
-                  Text(sms.m_szColumn7, sms.m_dwColumn7Status));
+bool PrintRows(const CString& strCommonFolder, CString& rWhy) {
+    CString printedFile;
+    for (int i = 0; i < kViewCount; ++i) {
+        const ViewKind kind = static_cast<ViewKind>(i);
+        const ViewEntry& entry = EntryOf(kind);
+        if (!entry.view.consoleLine) continue;
+        Rows rows;
+        if (!ReadRows(strCommonFolder, kind, rows, rWhy)) return false;
+        const CString file = suitedb::DatabaseFile(strCommonFolder, entry.table->database);
+        if (file != printedFile)
+            Log().Say(L"rows of %s, read through the table classes:", static_cast<const wchar_t*>(file));
+        printedFile = file;
+        Log().Say(L"  %s (%s):", entry.view.title, entry.table->name);
+        for (const std::vector<CString>& cells : rows)
+            Log().Say(L"    %s", static_cast<const wchar_t*>(ConsoleLine(entry.view.consoleLine, cells)));
+    }
     return true;
 }
 

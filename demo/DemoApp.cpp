@@ -11,10 +11,13 @@
 
 #include "AgentProgress.h"
 #include "ProgramArguments.h"
+#include "Steps.h"
 #include "core/Registry.h"
 
 #include <ROVezo/ROVezo.h>
 #include <VIRev.h>
+
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -44,6 +47,14 @@ std::wstring ProgramFolder() {
 }
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+// The window's list views, tabs, progress bar and status bar, from the common controls
+// that the program's manifest asks for.
+void InitCommonControlsOnce() {
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+}
 
 // Without a common folder set up for its registry key, the demo uses its own folder,
 // as installed: the agent programs in Util, the databases in Data. The agents need it
@@ -90,9 +101,10 @@ private:
         }
         SetRegistryKey(options.registryKey.c_str());
         if (!COrvaneApp::InitInstance()) return kStartFailed;
-        Log().Say(L"demo: registry key Software\\%s; messages OVWM_CURRENT_PHONE_CHANGED=0x%04X, "
-                  L"OVWM_PHONE_DEVICE_CHANGED=0x%04X",
-                  m_pszRegistryKey, OVWM_CURRENT_PHONE_CHANGED, OVWM_PHONE_DEVICE_CHANGED);
+        Log().Say(
+            L"demo: registry key Software\\%s; messages OVWM_CURRENT_PHONE_CHANGED=0x%04X, "
+            L"OVWM_PHONE_DEVICE_CHANGED=0x%04X",
+            m_pszRegistryKey, OVWM_CURRENT_PHONE_CHANGED, OVWM_PHONE_DEVICE_CHANGED);
         if (!UseSuiteFolder(folder, m_pszRegistryKey)) {
             std::fprintf(stderr, "Demo: cannot set the suite's common folder\n");
             return kStartFailed;
@@ -100,35 +112,20 @@ private:
         const CString common = GetCommonPath();
         Log().Say(L"demo: common folder %s (agent programs in Util, databases in Data)",
                   static_cast<const wchar_t*>(common));
-        if (!PrepareDatabases(common)) return kDatabaseFailed;
 
+        if (options.window) InitCommonControlsOnce();
         CDemoWindow window;
-        if (!window.Create(options.window)) {
+        if (!window.Create(options.window, common)) {
             std::fprintf(stderr, "Demo: cannot create its window (error %lu)\n", GetLastError());
             return kStartFailed;
         }
         m_pMainWnd = &window;
-        CurrentPhone().RegisterChangeNotify(&window);
-        DeviceMonitor().RegisterCallbackWindow(&window);
-        Log().Say(L"demo: window %X registered with CurrentPhone() and DeviceMonitor()",
-                  static_cast<unsigned>(reinterpret_cast<UINT_PTR>(window.m_hWnd)));
-        Log().Say(L"demo: before the scenario the phone is %s; devices: %s",
-                  CurrentPhone().IsOnline() ? L"online" : L"offline",
-                  static_cast<const wchar_t*>(DeviceLines().front()));
-
-        const std::wstring conmgr = folder + L"\\ConMgr.exe";
-        const std::wstring line = Quoted(conmgr) + L" " + Quoted(L"/KEY:" + options.registryKey) + L" run " +
-                                  Quoted(options.scenario);
-        Log().Say(L"demo: running %s", line.c_str());
-        int scenarioResult = RunWhilePumping(conmgr, line, kScenarioTimeoutMs);
-        PumpUntilQuiet(kQuietMs);
-        Log().Say(L"demo: the connection manager ended with exit code %d", scenarioResult);
-        int result = scenarioResult != 0 ? kScenarioFailed : window.FailedLoads() ? kAgentFailed : kDone;
-        if ((!PrintPimRows(common) || !PrintSmsRows(common)) && result == kDone) result = kDatabaseFailed;
+        m_bDialogKeys = options.window;
+        int result = Play(window, options, folder, common);
 
         if (options.window && ::IsWindow(window.m_hWnd)) {
-            window.Invalidate();
-            Log().Say(L"demo: the window shows the phone; %s", options.holdMs ? L"it closes by itself" : L"close it to end");
+            Log().Say(L"demo: the window shows the phone; %s",
+                      options.holdMs ? L"it closes by itself" : L"close it to end");
             if (options.holdMs) window.SetTimer(1, options.holdMs, &CloseOnTimer);
             COrvaneApp::Run();
         }
@@ -138,9 +135,64 @@ private:
         return result;
     }
 
+    // The scenario, from the databases made ready to the rows read back; the window's
+    // status line tells what went wrong.
+    static int Play(CDemoWindow& window, const DemoOptions& options, const std::wstring& folder,
+                    const CString& common) {
+        CString why;
+        if (!PrepareDatabases(common, why)) return Fail(window, kDatabaseFailed, why);
+        window.ShowTables();
+        CurrentPhone().RegisterChangeNotify(&window);
+        DeviceMonitor().RegisterCallbackWindow(&window);
+        Log().Say(L"demo: window %X registered with CurrentPhone() and DeviceMonitor()",
+                  static_cast<unsigned>(reinterpret_cast<UINT_PTR>(window.m_hWnd)));
+        Log().Say(L"demo: before the scenario the phone is %s; devices: %s",
+                  CurrentPhone().IsOnline() ? L"online" : L"offline",
+                  static_cast<const wchar_t*>(DeviceLines().front()));
+
+        // Checked whole before it plays, so that a bad scenario changes nothing and the
+        // window can name its file and line.
+        std::vector<conmgr::Step> steps;
+        std::wstring bad;
+        if (!conmgr::ParseScenario(options.scenario, steps, bad))
+            return Fail(window, kScenarioFailed, (L"the scenario cannot be played: " + bad).c_str());
+
+        const std::wstring conmgr = folder + L"\\ConMgr.exe";
+        const std::wstring line = Quoted(conmgr) + L" " + Quoted(L"/KEY:" + options.registryKey) + L" run " +
+                                  Quoted(options.scenario);
+        Log().Say(L"demo: running %s", line.c_str());
+        window.ShowStatus((L"Playing the scenario " + options.scenario + L"...").c_str());
+        int scenarioResult = RunWhilePumping(conmgr, line, kScenarioTimeoutMs);
+        PumpFor(kQuietMs);
+        PumpWhile([&window] { return window.Busy(); });
+        Log().Say(L"demo: the connection manager ended with exit code %d", scenarioResult);
+        if (scenarioResult != 0) {
+            CString text;
+            text.Format(L"the scenario %s failed: the connection manager ended with exit code %d",
+                        options.scenario.c_str(), scenarioResult);
+            return Fail(window, kScenarioFailed, text);
+        }
+        if (!PrintRows(common, why)) return Fail(window, kDatabaseFailed, why);
+        if (window.FailedLoads()) return Fail(window, kAgentFailed, window.LastFailure());
+        window.ShowStatus((L"The scenario " + options.scenario + L" is over").c_str());
+        return kDone;
+    }
+
+    static int Fail(CDemoWindow& window, int nExitCode, const CString& strWhy) {
+        Log().Say(L"demo: %s", static_cast<const wchar_t*>(strWhy));
+        window.ShowStatus(strWhy);
+        return nExitCode;
+    }
+
+    // Tab, the arrow keys and the mnemonics move between the window's controls.
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+        return m_bDialogKeys && m_pMainWnd && IsDialogMessageW(m_pMainWnd->m_hWnd, pMsg);
+    }
+
     static void CALLBACK CloseOnTimer(HWND hWnd, UINT, UINT_PTR, DWORD) { ::DestroyWindow(hWnd); }
 
     int m_nExitCode = kDone;
+    bool m_bDialogKeys = false;
 };
 
 CDemoApp theApp;

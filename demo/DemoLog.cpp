@@ -13,9 +13,9 @@ void DemoLog::Say(const wchar_t* pszFormat, ...) {
     va_end(args);
     std::printf("%ls\n", static_cast<const wchar_t*>(line));
     std::fflush(stdout);
-    if (line.Left(5) != L"OVWM_") return;
-    m_recent.push_back(line);
-    if (m_recent.size() > kRecentLines) m_recent.pop_front();
+    CString message = line;
+    message.TrimLeft(L' ');
+    if (m_messageSink && message.Left(5) == L"OVWM_") m_messageSink(message);
 }
 
 DemoLog& Log() {

@@ -1,11 +1,11 @@
 // Everything the demo tells goes through here: printed at once (the output is read by
-// people and by the integration test) and the last lines kept for the window mode.
+// people and by the integration test) and, in the window mode, the lines that tell a
+// registered message handed on to the window's message log.
 #pragma once
 
 #include <afxstr.h>
 
-#include <cstddef>
-#include <deque>
+#include <functional>
 
 namespace demo {
 
@@ -13,12 +13,12 @@ class DemoLog {
 public:
     // printf-style, one line without its line end.
     void Say(const wchar_t* pszFormat, ...);
-    // The last change messages told, for the window.
-    const std::deque<CString>& Recent() const { return m_recent; }
+    // Gets each line that tells a registered message ("OVWM_..."), without its indent;
+    // an empty function stops it.
+    void OnMessageLine(std::function<void(const CString&)> sink) { m_messageSink = std::move(sink); }
 
 private:
-    static constexpr size_t kRecentLines = 8;
-    std::deque<CString> m_recent;
+    std::function<void(const CString&)> m_messageSink;
 };
 
 DemoLog& Log();

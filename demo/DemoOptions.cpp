@@ -19,7 +19,7 @@ const char* DemoUsage() {
     return "Usage: Demo [/KEY:<registry key>] [/SCENARIO:<file>] [/WINDOW] [/HOLD:<milliseconds>]\n"
            "  /KEY:       the application's registry key (default \"ROVezo Demo\")\n"
            "  /SCENARIO:  the connection manager's scenario (default DemoData\\scenario.txt)\n"
-           "  /WINDOW     show the phone, its capabilities and the devices in a window\n"
+           "  /WINDOW     the demo's window: the phone, the devices, the tables, the agent commands\n"
            "  /HOLD:      with /WINDOW: close the window that long after the scenario (0: stay)\n";
 }
 

@@ -18,7 +18,7 @@ constexpr const wchar_t* kDefaultRegistryKey = conmgr::kSuiteRegistryKey;
 struct DemoOptions {
     std::wstring registryKey = kDefaultRegistryKey;
     std::wstring scenario;  // full path
-    bool window = false;    // a top-level window that shows the phone and the devices
+    bool window = false;    // the top-level window: phone, devices, tables, agent commands
     DWORD holdMs = 0;       // window mode: how long the window stays after the scenario; 0 until closed
 };
 

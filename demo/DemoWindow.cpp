@@ -4,25 +4,15 @@
 #include "PhoneReport.h"
 #include "AgentProgress.h"
 
+#include <commctrl.h>
+
 namespace demo {
 
 namespace {
 
 const UINT WM_LOAD_PHONE_DATA = WM_APP + 1;
+const UINT WM_AGENT_DONE = WM_APP + 2;
 const UINT OVWM_AGENT_PROGRESS = RegisterWindowMessageW(OVWM_AGENT_PROGRESS_NAME);
-
-// Breaks a long line at blanks so that the window shows it whole.
-void AddWrapped(std::vector<CString>& lines, const CString& line, int nWidth) {
-    CString rest = line;
-    while (rest.GetLength() > nWidth) {
-        int cut = nWidth;
-        while (cut > 0 && rest[cut] != L' ') --cut;
-        if (cut == 0) break;
-        lines.push_back(rest.Left(cut));
-        rest = L"      " + rest.Mid(cut + 1);
-    }
-    lines.push_back(rest);
-}
 
 void SayLines(const wchar_t* pszIndent, const std::vector<CString>& lines) {
     for (const CString& line : lines) Log().Say(L"%s%s", pszIndent, static_cast<const wchar_t*>(line));
@@ -31,34 +21,76 @@ void SayLines(const wchar_t* pszIndent, const std::vector<CString>& lines) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDemoWindow, CWnd)
-    ON_REGISTERED_MESSAGE(OVWM_CURRENT_PHONE_CHANGED, OnPhoneChanged)
-    ON_REGISTERED_MESSAGE(OVWM_PHONE_DEVICE_CHANGED, OnDeviceChanged)
-    ON_REGISTERED_MESSAGE(OVWM_AGENT_PROGRESS, OnAgentProgress)
-    ON_MESSAGE(WM_COPYDATA, OnCopyData)
-    ON_MESSAGE(WM_LOAD_PHONE_DATA, OnLoadPhoneData)
-    ON_WM_PAINT()
-    ON_WM_DESTROY()
+ON_REGISTERED_MESSAGE(OVWM_CURRENT_PHONE_CHANGED, OnPhoneChanged)
+ON_REGISTERED_MESSAGE(OVWM_PHONE_DEVICE_CHANGED, OnDeviceChanged)
+ON_REGISTERED_MESSAGE(OVWM_AGENT_PROGRESS, OnAgentProgress)
+ON_MESSAGE(WM_COPYDATA, OnCopyData)
+ON_MESSAGE(WM_LOAD_PHONE_DATA, OnLoadPhoneData)
+ON_MESSAGE(WM_AGENT_DONE, OnAgentDone)
+ON_MESSAGE(WM_NOTIFY, OnNotify)
+ON_MESSAGE(WM_SIZE, OnSize)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDemoWindow::CDemoWindow() = default;
 
-BOOL CDemoWindow::Create(bool bTopLevel) {
-    m_bTopLevel = bTopLevel;
+BOOL CDemoWindow::Create(bool bTopLevel, const CString& strCommonFolder) {
+    m_strCommonFolder = strCommonFolder;
     if (!bTopLevel) return CreateMessageOnly(L"ROVezo Demo");
-    LPCWSTR cls = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadCursorW(nullptr, IDC_ARROW),
-                                      reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
-    if (!CreateEx(0, cls, L"ROVezo Demo - the connected phone", WS_OVERLAPPEDWINDOW, 20, 20, 900, 620, nullptr, nullptr))
+    LPCWSTR cls = AfxRegisterWndClass(0, LoadCursorW(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                                      LoadIconW(nullptr, IDI_APPLICATION));
+    if (!CreateEx(WS_EX_CONTROLPARENT, cls, L"ROVezo Demo - the connected phone", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                  CW_USEDEFAULT, 0, 0, nullptr, nullptr))
         return FALSE;
+    auto controls = std::make_unique<CMainControls>();
+    if (!controls->Create(m_hWnd)) {
+        DestroyWindow();
+        return FALSE;
+    }
+    m_controls = std::move(controls);
+    Log().OnMessageLine([this](const CString& line) { m_controls->AddMessage(line); });
+
+    // The window's size follows the screen's dots per inch.
+    HDC dc = ::GetDC(m_hWnd);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ::ReleaseDC(m_hWnd, dc);
+    ::SetWindowPos(m_hWnd, nullptr, MulDiv(16, dpi, 96), MulDiv(16, dpi, 96), MulDiv(920, dpi, 96),
+                   MulDiv(660, dpi, 96), SWP_NOZORDER);
+
+    bool online = false;
+    CurrentPhoneInfo info;
+    CurrentPhone().GetPhoneInfo(online, &info);
+    m_controls->ShowPhone(online, info);
+    m_controls->ShowDevices(DeviceRows());
+    m_controls->EnableCommands(online);
+    ShowStatus(L"Ready");
     ShowWindow(SW_SHOWNORMAL);
     UpdateWindow();
     return TRUE;
+}
+
+void CDemoWindow::ShowStatus(const CString& strText) {
+    if (m_controls) m_controls->SetStatus(strText);
+}
+
+void CDemoWindow::ShowTables() {
+    for (int i = 0; i < kViewCount; ++i) ShowRows(static_cast<ViewKind>(i));
+}
+
+void CDemoWindow::ShowRows(ViewKind eKind) {
+    if (!m_controls) return;
+    Rows rows;
+    CString why;
+    if (ReadRows(m_strCommonFolder, eKind, rows, why)) m_controls->ShowRows(eKind, rows);
+    else ShowStatus(why);
 }
 
 LRESULT CDemoWindow::OnPhoneChanged(WPARAM wParam, LPARAM lParam) {
     const CurrentPhoneInfo* info = reinterpret_cast<const CurrentPhoneInfo*>(lParam);
     Log().Say(L"OVWM_CURRENT_PHONE_CHANGED: wParam=%u (%s), model \"%s\", SN \"%s\", device \"%s\", port %u",
               static_cast<unsigned>(wParam), wParam ? L"online" : L"offline",
-              info ? static_cast<const wchar_t*>(info->strModel) : L"", info ? static_cast<const wchar_t*>(info->strSN) : L"",
+              info ? static_cast<const wchar_t*>(info->strModel) : L"",
+              info ? static_cast<const wchar_t*>(info->strSN) : L"",
               info ? static_cast<const wchar_t*>(info->strDevice) : L"", info ? info->nPort : 0u);
     if (wParam) {
         Log().Say(L"  family: %s; SupportOrganiser: %s", static_cast<const wchar_t*>(FamilyName()),
@@ -73,22 +105,26 @@ LRESULT CDemoWindow::OnPhoneChanged(WPARAM wParam, LPARAM lParam) {
         PostMessage(WM_LOAD_PHONE_DATA);
     }
     if (!wParam) m_strLoadedPhone.Empty();
-    if (m_bTopLevel) Invalidate();
+    if (m_controls) {
+        m_controls->ShowPhone(wParam != 0 && info, info ? *info : CurrentPhoneInfo());
+        m_controls->EnableCommands(wParam != 0);
+    }
     return 0;
 }
 
 LRESULT CDemoWindow::OnDeviceChanged(WPARAM wParam, LPARAM lParam) {
     const CDeviceInfo* device = reinterpret_cast<const CDeviceInfo*>(lParam);
-    Log().Say(L"OVWM_PHONE_DEVICE_CHANGED: wParam=%d (%s), port %u, model \"%s\", SN \"%s\"",
-              static_cast<int>(wParam), wParam == 0 ? L"arrived" : L"went away", device ? device->GetPort() : 0u,
+    Log().Say(L"OVWM_PHONE_DEVICE_CHANGED: wParam=%d (%s), port %u, model \"%s\", SN \"%s\"", static_cast<int>(wParam),
+              wParam == 0 ? L"arrived" : L"went away", device ? device->GetPort() : 0u,
               device ? static_cast<const wchar_t*>(device->GetModel()) : L"",
               device ? static_cast<const wchar_t*>(device->GetSN()) : L"");
-    if (m_bTopLevel) Invalidate();
+    if (m_controls) m_controls->ShowDevices(DeviceRows());
     return 0;
 }
 
 LRESULT CDemoWindow::OnAgentProgress(WPARAM wParam, LPARAM lParam) {
     Log().Say(L"  OVWM_AGENT_PROGRESS: %u of %u records", static_cast<unsigned>(wParam), static_cast<unsigned>(lParam));
+    if (m_controls) m_controls->SetProgress(static_cast<unsigned>(wParam), static_cast<unsigned>(lParam));
     return 0;
 }
 
@@ -97,6 +133,7 @@ LRESULT CDemoWindow::OnCopyData(WPARAM, LPARAM lParam) {
     if (!data || data->dwData != agentwork::kAgentStartedTag || data->cbData % sizeof(wchar_t)) return FALSE;
     CString line(static_cast<const wchar_t*>(data->lpData), static_cast<int>(data->cbData / sizeof(wchar_t)));
     Log().Say(L"  agent command line: %s", static_cast<const wchar_t*>(line));
+    m_strAgentProgram = line.Left(line.Find(L" /WND:"));
     return TRUE;
 }
 
@@ -105,70 +142,87 @@ LRESULT CDemoWindow::OnLoadPhoneData(WPARAM, LPARAM) {
         Log().Say(L"load: the phone went away before its data could be loaded");
         return 0;
     }
-    LoadThroughAgent(AGENT_PHONEBOOK, L"phonebook");
-    LoadThroughAgent(AGENT_SMS, L"SMS");
-    if (CurrentPhone().SupportOrganiser(nullptr, nullptr, nullptr, nullptr, nullptr))
-        LoadThroughAgent(AGENT_ORGANISER, L"organiser");
-    else
-        Log().Say(L"load organiser: the phone has no organiser kinds, nothing to load");
-    if (m_bTopLevel) Invalidate();
+    // The scenario's phone changes wait for each other: one load of each phone.
+    for (const AgentCommand* command : PhoneDataLoads()) m_pending.push_back(command);
+    StartNext();
     return 0;
 }
 
-void CDemoWindow::LoadThroughAgent(ComnAgentType eType, const wchar_t* pszWhat) {
-    Log().Say(L"load %s: CComnAgent(%d).Load(window %X, MOBILE_ALL)", pszWhat, static_cast<int>(eType),
-              static_cast<unsigned>(reinterpret_cast<UINT_PTR>(m_hWnd)));
-    CComnAgent agent(pszWhat, eType);
-    bool ok = agent.Load(this, MOBILE_ALL);
-    Log().Say(L"load %s: %s", pszWhat, ok ? L"done" : L"FAILED");
-    if (!ok) ++m_nFailedLoads;
-}
-
-std::vector<CString> CDemoWindow::ScreenLines() const {
-    bool online = false;
-    CurrentPhoneInfo info;
-    CurrentPhone().GetPhoneInfo(online, &info);
-    std::vector<CString> lines;
-    CString line;
-    if (online)
-        line.Format(L"Phone: %s, SN %s, device \"%s\", port %u", static_cast<const wchar_t*>(info.strModel),
-                    static_cast<const wchar_t*>(info.strSN), static_cast<const wchar_t*>(info.strDevice), info.nPort);
-    else
-        line = L"Phone: not connected";
-    lines.push_back(line);
-    lines.push_back(L"Family: " + FamilyName() + L"    Organiser: " + OrganiserKinds());
-    for (const CString& l : CapabilityLines()) AddWrapped(lines, L"  " + l, 110);
-    lines.push_back(L"");
-    lines.push_back(L"Devices:");
-    for (const CString& l : DeviceLines()) lines.push_back(L"  " + l);
-    lines.push_back(L"");
-    lines.push_back(L"Last messages:");
-    for (const CString& l : Log().Recent()) AddWrapped(lines, L"  " + l, 110);
-    return lines;
-}
-
-void CDemoWindow::OnPaint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(m_hWnd, &ps);
-    RECT client;
-    ::GetClientRect(m_hWnd, &client);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SetBkMode(dc, TRANSPARENT);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    int y = 8;
-    for (const CString& line : ScreenLines()) {
-        RECT r{8, y, client.right - 8, y + tm.tmHeight};
-        DrawTextW(dc, line, line.GetLength(), &r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-        y += tm.tmHeight + 2;
+void CDemoWindow::StartNext() {
+    while (!m_run.Running() && !m_pending.empty()) {
+        const AgentCommand& command = *m_pending.front();
+        m_pending.pop_front();
+        if (!command.supported()) {
+            Log().Say(L"%s: the phone does not support it, nothing to do", command.what);
+            continue;
+        }
+        Log().Say(L"%s: CComnAgent(%d).%s", command.what, static_cast<int>(command.type),
+                  static_cast<const wchar_t*>(CallText(command, m_hWnd)));
+        m_strAgentProgram.Empty();
+        if (m_controls) m_controls->SetProgress(0, 1);
+        if (m_run.Start(command, this, WM_AGENT_DONE)) {
+            ShowStatus(CString(command.what) + L": running...");
+            return;
+        }
+        Log().Say(L"%s: FAILED, no thread could run it", command.what);
+        Failed(command, L"no thread could run it");
     }
-    SelectObject(dc, oldFont);
-    EndPaint(m_hWnd, &ps);
+}
+
+void CDemoWindow::Failed(const AgentCommand& command, const CString& strWhy) {
+    ++m_nFailedLoads;
+    m_strLastFailure = CString(command.what) + L" FAILED: " + strWhy;
+    ShowStatus(m_strLastFailure);
+}
+
+LRESULT CDemoWindow::OnAgentDone(WPARAM wParam, LPARAM) {
+    m_run.Finish();
+    const AgentCommand& command = *m_run.Command();
+    const bool ok = wParam != 0;
+    Log().Say(L"%s: %s", command.what, ok ? L"done" : L"FAILED");
+    if (ok) {
+        ShowStatus(CString(command.what) + L": done");
+    } else {
+        Failed(command, m_strAgentProgram.IsEmpty() ? CString(L"its agent program could not be started")
+                                                    : L"the agent " + m_strAgentProgram + L" reported an error");
+    }
+    ShowRows(command.view);
+    StartNext();
+    return 0;
+}
+
+BOOL CDemoWindow::OnCmdMsg(UINT nID, int nCode) {
+    const AgentCommand* command = CommandOf(static_cast<int>(nID));
+    if (!command || nCode != BN_CLICKED) return CWnd::OnCmdMsg(nID, nCode);
+    if (Busy()) {
+        // Refused, not queued: the user may not want it any more once the run is over.
+        const AgentCommand* running = m_run.Command();
+        ShowStatus(CString(command->what) + L" refused: " + (running ? running->what : L"an agent") +
+                   L" is still running, try again when it is done");
+        MessageBeep(MB_ICONWARNING);
+        return TRUE;
+    }
+    m_pending.push_back(command);
+    StartNext();
+    return TRUE;
+}
+
+LRESULT CDemoWindow::OnNotify(WPARAM, LPARAM lParam) {
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (m_controls && header && header->idFrom == kIdTabs && header->code == TCN_SELCHANGE)
+        m_controls->ShowSelectedTab();
+    return 0;
+}
+
+LRESULT CDemoWindow::OnSize(WPARAM, LPARAM) {
+    if (m_controls) m_controls->Layout();
+    return 0;
 }
 
 void CDemoWindow::OnDestroy() {
+    Log().OnMessageLine(nullptr);
     CWnd::OnDestroy();
-    if (m_bTopLevel) PostQuitMessage(0);
+    if (m_controls) PostQuitMessage(0);
 }
 
 }  // namespace demo

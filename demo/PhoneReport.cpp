@@ -70,6 +70,17 @@ CString OrganiserKinds() {
     return text;
 }
 
+CString SupportSummary() {
+    CString text = L"organiser: " + OrganiserKinds();
+    const wchar_t* separator = L"; ";
+    for (const FlagGetter& f : kOtherFlags) {
+        if (!(CurrentPhone().*f.get)()) continue;
+        text += CString(separator) + f.name;
+        separator = L", ";
+    }
+    return text;
+}
+
 std::vector<CString> CapabilityLines() {
     CCurrentPhone& phone = CurrentPhone();
     CString counts;
@@ -96,8 +107,9 @@ std::vector<CString> RestrictionLines() {
     CRestrictOrganiser org;
     bool orgLoaded = org.Load();
     CString line;
-    line.Format(L"organiser (%s): subject %d, location %d, details %d, memo %d", orgLoaded ? L"from the registry" : L"defaults",
-                org.m_nLengthSubject, org.m_nLengthLocation, org.m_nLengthDetail, org.m_nLengthMemo);
+    line.Format(L"organiser (%s): subject %d, location %d, details %d, memo %d",
+                orgLoaded ? L"from the registry" : L"defaults", org.m_nLengthSubject, org.m_nLengthLocation,
+                org.m_nLengthDetail, org.m_nLengthMemo);
     lines.push_back(line);
     CRestrictProfile profile;
     bool profileLoaded = profile.Load();
@@ -107,18 +119,24 @@ std::vector<CString> RestrictionLines() {
     return lines;
 }
 
-std::vector<CString> DeviceLines() {
+Rows DeviceRows() {
     CDeviceInfoArray devices;
     DeviceMonitor().GetDeviceInfoArray(devices);
-    std::vector<CString> lines;
+    Rows rows;
     for (INT_PTR i = 0; i < devices.GetSize(); ++i) {
         CDeviceInfo* device = devices[i];
-        CString line;
-        line.Format(L"port %u: %s (SN %s)", device->GetPort(), static_cast<const wchar_t*>(device->GetModel()),
-                    static_cast<const wchar_t*>(device->GetSN()));
-        lines.push_back(line);
+        CString port;
+        port.Format(L"%u", device->GetPort());
+        rows.push_back({port, device->GetModel(), device->GetSN()});
         device->InternalRelease();
     }
+    return rows;
+}
+
+std::vector<CString> DeviceLines() {
+    std::vector<CString> lines;
+    for (const std::vector<CString>& row : DeviceRows())
+        lines.push_back(L"port " + row[0] + L": " + row[1] + L" (SN " + row[2] + L")");
     if (lines.empty()) lines.push_back(L"no devices");
     return lines;
 }

@@ -4,9 +4,10 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 
+# fonts-wine: Wine's own fonts, without which a fresh machine's windows draw no text.
 packages=(g++-mingw-w64-i686-posix cmake make wine wine32:i386 xvfb xauth sqlite3 curl ca-certificates
           xz-utils file binutils-mingw-w64-i686 imagemagick googletest clang-format shellcheck
-          nsis doxygen graphviz python3 zip unzip socat gammu)
+          nsis doxygen graphviz python3 zip unzip socat gammu fonts-wine)
 # npm fetches SQLite's package; an npm that came with another Node.js install is kept.
 command -v npm >/dev/null || packages+=(npm)
 

@@ -6,9 +6,26 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEARCH="${WINEARCH:-win32}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
-# Keeps one Wine server up for the run, so that each Wine process starts fast,
-# and stops it by its own means when the caller exits.
+# Keeps one Wine server up for the run, so that each Wine process starts fast, and
+# stops it by its own means when the caller exits. Without an X display (DISPLAY unset)
+# the run gets a virtual one of its own, on a free display number, for the programs'
+# top-level windows; it is stopped at the exit as well.
 wine_session_start() {
+  ROVEZO_XVFB_PID=""
+  if [ -z "${DISPLAY:-}" ]; then
+    local number display
+    number="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac 3>"$number" >/dev/null 2>&1 &
+    ROVEZO_XVFB_PID=$!
+    for _ in $(seq 1 100); do
+      [ -s "$number" ] && break
+      sleep 0.1
+    done
+    display="$(head -n1 "$number")"
+    rm -f "$number"
+    [ -n "$display" ] || { echo "wine-env: Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$display"
+  fi
   wineserver -p
   # The first Wine call starts background processes that hold the output pipe open.
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true
@@ -22,5 +39,5 @@ wine_session_start() {
   rm -f "$hold"
   wine cmd /c "set /p x=" <&3 >/dev/null 2>&1 &
   exec 3>&-
-  trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+  trap 'wineserver -k >/dev/null 2>&1 || true; [ -z "$ROVEZO_XVFB_PID" ] || kill "$ROVEZO_XVFB_PID" 2>/dev/null || true' EXIT
 }

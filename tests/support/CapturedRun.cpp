@@ -4,7 +4,6 @@
 #include "core/Registry.h"
 #include "support/Wait.h"
 
-#include <thread>
 
 namespace suite_testing {
 
@@ -13,13 +12,13 @@ CapturedRun RunCaptured(const std::wstring& program, const std::wstring& argumen
     return RunCapturedLine(path, L"\"" + path + L"\" " + arguments, timeoutMs);
 }
 
-CapturedRun RunCapturedLine(const std::wstring& path, const std::wstring& commandLine, DWORD timeoutMs) {
-    CapturedRun run;
+RunningProgram::RunningProgram(const std::wstring& path, const std::wstring& commandLine) {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return run;
-    rovezo::UniqueHandle reader(readEnd), writer(writeEnd);
-    SetHandleInformation(reader.Get(), HANDLE_FLAG_INHERIT, 0);
+    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return;
+    m_reader.Reset(readEnd);
+    rovezo::UniqueHandle writer(writeEnd);
+    SetHandleInformation(m_reader.Get(), HANDLE_FLAG_INHERIT, 0);
 
     std::wstring line = commandLine;
     STARTUPINFOW si{};
@@ -29,24 +28,40 @@ CapturedRun RunCapturedLine(const std::wstring& path, const std::wstring& comman
     si.hStdOutput = writer.Get();
     si.hStdError = writer.Get();
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(path.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return run;
-    rovezo::UniqueHandle process(pi.hProcess), thread(pi.hThread);
+    if (!CreateProcessW(path.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return;
+    m_process.Reset(pi.hProcess);
+    rovezo::UniqueHandle thread(pi.hThread);
+    m_nId = pi.dwProcessId;
     writer.Reset();
-
-    std::thread drain([&] {
+    m_drain = std::thread([this] {
         char buffer[4096];
         DWORD n = 0;
-        while (ReadFile(reader.Get(), buffer, sizeof buffer, &n, nullptr) && n > 0) run.output.append(buffer, n);
+        while (ReadFile(m_reader.Get(), buffer, sizeof buffer, &n, nullptr) && n > 0) m_output.append(buffer, n);
     });
+}
+
+RunningProgram::~RunningProgram() { Wait(0); }
+
+int RunningProgram::Wait(DWORD timeoutMs) {
+    if (!m_process) return -1;
     DWORD code = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(process.Get(), timeoutMs) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(process.Get(), &code);
+    if (WaitForSingleObject(m_process.Get(), timeoutMs) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(m_process.Get(), &code);
     } else {
-        TerminateProcess(process.Get(), 1);
-        CancelIoEx(reader.Get(), nullptr);  // programs it started may still hold the pipe
+        TerminateProcess(m_process.Get(), 1);
+        WaitForSingleObject(m_process.Get(), 5000);
+        CancelIoEx(m_reader.Get(), nullptr);  // programs it started may still hold the pipe
     }
-    drain.join();
-    run.exitCode = static_cast<int>(code);
+    if (m_drain.joinable()) m_drain.join();
+    m_process.Reset();
+    return static_cast<int>(code);
+}
+
+CapturedRun RunCapturedLine(const std::wstring& path, const std::wstring& commandLine, DWORD timeoutMs) {
+    RunningProgram program(path, commandLine);
+    CapturedRun run;
+    run.exitCode = program.Wait(timeoutMs);
+    run.output = program.Output();
     return run;
 }
 

@@ -3,9 +3,37 @@
 
 #include <windows.h>
 
+#include "core/Handle.h"
+
 #include <string>
+#include <thread>
 
 namespace suite_testing {
+
+// A program started from a test that goes on while the test drives it; it and the
+// programs it starts share one pipe for their output.
+class RunningProgram {
+public:
+    RunningProgram(const std::wstring& path, const std::wstring& commandLine);
+    // Ends the program if it is still running.
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool Started() const { return static_cast<bool>(m_process); }
+    DWORD Id() const { return m_nId; }
+    // Its exit code, or -1 when it did not start or did not end in time (then it is ended).
+    int Wait(DWORD timeoutMs);
+    // What it printed; whole once Wait returned.
+    const std::string& Output() const { return m_output; }
+
+private:
+    rovezo::UniqueHandle m_reader;
+    rovezo::UniqueHandle m_process;
+    DWORD m_nId = 0;
+    std::string m_output;
+    std::thread m_drain;
+};
 
 struct CapturedRun {
     int exitCode = -1;    // -1: it did not start or did not end in time
