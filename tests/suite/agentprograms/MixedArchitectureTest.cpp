@@ -46,7 +46,7 @@ std::wstring ProviderServer(REGSAM view) {
     StringFromGUID2(CLSID_OrvaneSQLite, clsid, 64);
     const std::wstring key = std::wstring(L"CLSID\\") + clsid + L"\\InprocServer32";
     CString path;
-    rovezo::ReadText(rovezo::RegKey::Open(HKEY_CLASSES_ROOT, key.c_str(), KEY_QUERY_VALUE | view).Get(), nullptr,
+    rovezo::ReadText(rovezo::OpenKey(HKEY_CLASSES_ROOT, key.c_str(), KEY_QUERY_VALUE | view).Get(), nullptr,
                      MAX_PATH * sizeof(wchar_t), path);
     return path.GetString();
 }
@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override { testing_support::TestApp().DeleteRegistryKeys(); }
 
-    demo_testing::SuiteFolder m_suite{Win32Bin() + L"\\Util"};
+    suite_testing::SuiteFolder m_suite{Win32Bin() + L"\Util"};
 };
 
 TEST_F(MixedArchitectures, EachBuildRegistersTheProviderForItsOwnConsumers) {
@@ -76,20 +76,20 @@ TEST_F(MixedArchitectures, EachBuildRegistersTheProviderForItsOwnConsumers) {
 
 TEST_F(MixedArchitectures, A64BitProcessReadsWhat32BitAgentsWrote) {
     const std::wstring phone = m_suite.CopyPhone(L"n970.phone");
-    ASSERT_EQ(demo_testing::RunConMgr(L"connect model=N970 sn=1 port=3 \"phone=" + phone + L"\"").exitCode, 0);
+    ASSERT_EQ(suite_testing::RunConMgr(L"connect model=N970 sn=1 port=3 \"phone=" + phone + L"\"").exitCode, 0);
     ASSERT_EQ(MachineOf(m_suite.Agent(L"PBLoadObex.exe")), IMAGE_FILE_MACHINE_I386);
     for (const wchar_t* agent : {L"PBLoadObex.exe", L"OrgLoadObex.exe"}) {
-        demo_testing::CapturedRun run = m_suite.RunAgent(agent, L"/WND:0 /OP:Load /MEM:ALL");
+        suite_testing::CapturedRun run = m_suite.RunAgent(agent, L"/WND:0 /OP:Load /MEM:ALL");
         ASSERT_EQ(run.exitCode, 0) << run.output;
     }
-    EXPECT_EQ(demo_testing::PhonebookRows(m_suite.Common()),
+    EXPECT_EQ(suite_testing::PhonebookRows(m_suite.Common()),
               (std::vector<std::wstring>{L"ME 1|Anna Berg|+49 30 1234567|anna@example.org|Family",
                                          L"ME 2|Jonas Keller|+49 40 7654321|jonas.keller@example.com|Work",
                                          L"SM 1|Mailbox|+49 171 3300||"}));
-    EXPECT_EQ(demo_testing::GroupRows(m_suite.Common()),
+    EXPECT_EQ(suite_testing::GroupRows(m_suite.Common()),
               (std::vector<std::wstring>{L"1|Family|family.mid", L"2|Work|office.mid"}));
     // Dates, numbers and texts of every organiser kind the phone holds.
-    EXPECT_EQ(demo_testing::OrganiserRows(m_suite.Common()),
+    EXPECT_EQ(suite_testing::OrganiserRows(m_suite.Common()),
               (std::vector<std::wstring>{L"1|0|Team meeting|2026-12-28 10:00|2026-12-28 11:30|15",
                                          L"2|0|Dentist|2027-01-04 08:30|2027-01-04 09:00|60",
                                          L"3|2|Buy train tickets|2026-12-23 00:00|-|-1", L"4|4|Gate code 4711|B|-|-|-1"}));
