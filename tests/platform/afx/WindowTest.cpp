@@ -77,7 +77,8 @@ TEST(CWndTest, SubclassedWindowRoutesItsMessagesThroughTheMap) {
 // A class is named by its style and handles whole: handles that differ only above their
 // low 32 bits, possible in the 64-bit build, name two classes.
 TEST(AfxRegisterWndClassTest, EachStyleAndHandleNamesItsOwnClass) {
-    std::vector<HBRUSH> brushes = {reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+    std::vector<HBRUSH> brushes = {reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1),
+                                   reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
     if constexpr (sizeof(UINT_PTR) == 8)
         brushes.push_back(reinterpret_cast<HBRUSH>((static_cast<UINT_PTR>(1) << 60) | (COLOR_WINDOW + 1)));
     std::vector<std::wstring> names;
@@ -85,7 +86,8 @@ TEST(AfxRegisterWndClassTest, EachStyleAndHandleNamesItsOwnClass) {
         for (UINT style : {0u, static_cast<UINT>(CS_HREDRAW | CS_VREDRAW)}) {
             LPCWSTR name = AfxRegisterWndClass(style, nullptr, brush, nullptr);
             ASSERT_NE(name, nullptr);
-            EXPECT_EQ(std::wstring(AfxRegisterWndClass(style, nullptr, brush, nullptr)), name) << "the same class again";
+            EXPECT_EQ(std::wstring(AfxRegisterWndClass(style, nullptr, brush, nullptr)), name)
+                << "the same class again";
             WNDCLASSW wc{};
             ASSERT_TRUE(GetClassInfoW(AfxGetInstanceHandle(), name, &wc));
             EXPECT_EQ(wc.hbrBackground, brush);

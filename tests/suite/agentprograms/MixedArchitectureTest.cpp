@@ -89,10 +89,11 @@ TEST_F(MixedArchitectures, A64BitProcessReadsWhat32BitAgentsWrote) {
     EXPECT_EQ(suite_testing::GroupRows(m_suite.Common()),
               (std::vector<std::wstring>{L"1|Family|family.mid", L"2|Work|office.mid"}));
     // Dates, numbers and texts of every organiser kind the phone holds.
-    EXPECT_EQ(suite_testing::OrganiserRows(m_suite.Common()),
-              (std::vector<std::wstring>{L"1|0|Team meeting|2026-12-28 10:00|2026-12-28 11:30|15",
-                                         L"2|0|Dentist|2027-01-04 08:30|2027-01-04 09:00|60",
-                                         L"3|2|Buy train tickets|2026-12-23 00:00|-|-1", L"4|4|Gate code 4711|B|-|-|-1"}));
+    EXPECT_EQ(
+        suite_testing::OrganiserRows(m_suite.Common()),
+        (std::vector<std::wstring>{L"1|0|Team meeting|2026-12-28 10:00|2026-12-28 11:30|15",
+                                   L"2|0|Dentist|2027-01-04 08:30|2027-01-04 09:00|60",
+                                   L"3|2|Buy train tickets|2026-12-23 00:00|-|-1", L"4|4|Gate code 4711|B|-|-|-1"}));
 }
 
 }  // namespace
