@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override { testing_support::TestApp().DeleteRegistryKeys(); }
 
-    suite_testing::SuiteFolder m_suite{Win32Bin() + L"\Util"};
+    suite_testing::SuiteFolder m_suite{Win32Bin() + L"\\Util"};
 };
 
 TEST_F(MixedArchitectures, EachBuildRegistersTheProviderForItsOwnConsumers) {
