@@ -99,8 +99,10 @@ CString CComnAgent::GetCommandLineW(const CString& strProgram, HWND hWnd, CStrin
     CString strPath = GetCommonPath() ^ CString(L"Util");
     strPath = strPath ^ strProgram;
     CString strLine;
-    strLine.Format(L"%s /WND:%X /OP:%s", strPath.GetString(),
-                   static_cast<unsigned>(reinterpret_cast<UINT_PTR>(hWnd)), strOperation.GetString());
+    // A window handle has 32 significant bits in 32- and 64-bit processes alike (so that
+    // both can share windows), so the 32-bit "%X" keeps all of them in either build.
+    strLine.Format(L"%s /WND:%X /OP:%s", strPath.GetString(), static_cast<unsigned>(HandleToULong(hWnd)),
+                   strOperation.GetString());
     return strLine;
 }
 

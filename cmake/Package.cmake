@@ -13,5 +13,5 @@ configure_package_config_file(cmake/ROVezoConfig.cmake.in ${CMAKE_BINARY_DIR}/RO
   INSTALL_DESTINATION ${ROVEZO_CMAKE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/ROVezoConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/ROVezoConfig.cmake ${CMAKE_BINARY_DIR}/ROVezoConfigVersion.cmake
-  cmake/mingw-i686-toolchain.cmake
+  cmake/mingw-toolchain.cmake cmake/mingw-${CMAKE_SYSTEM_PROCESSOR}-toolchain.cmake
   DESTINATION ${ROVEZO_CMAKE_DIR})

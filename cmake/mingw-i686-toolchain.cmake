@@ -1,18 +1,3 @@
-# 32-bit Windows binaries from Debian's mingw-w64 cross compiler (posix thread model).
-set(CMAKE_SYSTEM_NAME Windows)
+# 32-bit Windows (i686), the library's reference build.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
-set(ROVEZO_MINGW_TRIPLE i686-w64-mingw32)
-set(CMAKE_C_COMPILER   ${ROVEZO_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${ROVEZO_MINGW_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER  ${ROVEZO_MINGW_TRIPLE}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${ROVEZO_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
-
-# Windows programs run under Wine on this machine.
-find_program(ROVEZO_WINE wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${ROVEZO_WINE})
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-toolchain.cmake)

@@ -1,8 +1,12 @@
 #!/bin/bash
-# Configures and builds the win32 preset and installs it into build/install.
+# Configures, builds and installs each preset named (default: win32), win32 into
+# build/install and win64 into build/install64.
+# Usage: tools/build.sh [win32] [win64]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
-cmake --preset win32 >/dev/null
-cmake --build --preset win32
-cmake --install build/win32 >/dev/null
+for preset in "${@:-win32}"; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  cmake --install "build/$preset" >/dev/null
+done

@@ -4,17 +4,20 @@
 # change. Arguments go to the demo (Demo.exe /? lists them). With --at first, the phone
 # simulator serves the bundled N970 on COM3 and the demo plays the AT scenario, in which
 # the connection manager probes the port and the agents load the phone over it.
+# The 32-bit build runs; ROVEZO_PRESET=win64 runs the 64-bit one in its own prefix.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-"$ROOT/tools/setup.sh"
+preset="${ROVEZO_PRESET:-win32}"
+"$ROOT/tools/setup.sh" "$preset"
 source "$ROOT/tools/wine-env.sh"
+wine_use "$preset"
 wine_session_start
-"$ROOT/tools/build.sh" >/dev/null
-cd "$ROOT/build/install/bin"
+"$ROOT/tools/build.sh" "$preset" >/dev/null
+cd "$ROVEZO_INSTALL/bin"
 if [ "${1:-}" = --at ]; then
   shift
-  export PHONESIM_EXE="$ROOT/build/install/bin/PhoneSimulator.exe"
-  trap '"$ROOT/tools/phone-port.sh" stop 3; wineserver -k >/dev/null 2>&1 || true' EXIT
+  export PHONESIM_EXE="$ROVEZO_INSTALL/bin/PhoneSimulator.exe"
+  trap '"$ROOT/tools/phone-port.sh" stop 3; wine_session_stop' EXIT
   "$ROOT/tools/phone-port.sh" start 3 DemoData/n970.phone /MAKER:DREXLIN /MODEL:N970 /SN:356938035643809
   set -- '/SCENARIO:DemoData\at-scenario.txt' "$@"
 fi

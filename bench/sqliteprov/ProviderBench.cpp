@@ -35,6 +35,8 @@ const ColumnDef kPhonebook[] = {
 };
 const size_t kColumns = sizeof(kPhonebook) / sizeof(kPhonebook[0]);
 
+DBBYTEOFFSET AlignUp(DBBYTEOFFSET n, DBBYTEOFFSET alignment) { return (n + alignment - 1) / alignment * alignment; }
+
 // A row buffer laid out like a record: value, length and status per column.
 struct Record {
     std::vector<DBBINDING> bindings;
@@ -49,12 +51,13 @@ struct Record {
             b.cbMaxLen = b.wType == DBTYPE_I4 ? 4 : 2 * kPhonebook[c].width;
             b.dwPart = DBPART_VALUE | DBPART_LENGTH | DBPART_STATUS;
             b.dwMemOwner = DBMEMOWNER_CLIENTOWNED;
+            // The length word is a DBLENGTH: 4 bytes in the 32-bit build, 8 in the 64-bit one.
             b.obValue = at;
-            at += (b.cbMaxLen + 3) & ~3u;
+            at = AlignUp(at + b.cbMaxLen, alignof(DBLENGTH));
             b.obLength = at;
-            at += 4;
+            at += sizeof(DBLENGTH);
             b.obStatus = at;
-            at += 4;
+            at += sizeof(DBSTATUS);
             bindings.push_back(b);
         }
         data.assign(at, 0);

@@ -122,7 +122,7 @@ private:
             return Fail(kAgentNoRegistryKey, std::wstring(L"no application registry key in ") + kRegistryKeyVariable +
                                                  L": the application that starts an agent must set it");
 
-        CAgentReporter reporter(reinterpret_cast<HWND>(static_cast<UINT_PTR>(request.window)));
+        CAgentReporter reporter(agentline::WindowHandle(request));
         reporter.Started(agentline::WithoutPassword(line));
 
         SetRegistryKey(key.c_str());

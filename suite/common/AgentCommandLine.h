@@ -5,6 +5,8 @@
 // runs to the end of the line, e.g. "Load /MEM:SM".
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,12 @@ struct AgentRequest {
 // False, leaving the request unspecified, for a line not of the form above or with an
 // operation text the launcher never builds.
 bool ParseAgentCommandLine(std::wstring_view line, AgentRequest& request);
+
+// The caller's window. A window handle has 32 significant bits in 32- and 64-bit processes
+// alike, and a 64-bit process widens the 32-bit value with its sign, as Windows does.
+inline HWND WindowHandle(const AgentRequest& request) {
+    return static_cast<HWND>(LongToHandle(static_cast<LONG>(request.window)));
+}
 
 // The line cut after its first "/PWD:": all of it that may be shown or written anywhere.
 std::wstring WithoutPassword(std::wstring_view line);

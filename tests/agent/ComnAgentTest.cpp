@@ -330,7 +330,13 @@ TEST_F(AgentTest, TheWindowIsUpperCaseHexadecimalWithoutLeadingZeros) {
     struct Case {
         UINT_PTR handle;
         const wchar_t* text;
-    } cases[] = {{0x3F4, L"3F4"}, {0, L"0"}, {0x10, L"10"}, {0xABCDEF01, L"ABCDEF01"}, {0xFFFFFFFF, L"FFFFFFFF"}};
+    } cases[] = {{0x3F4, L"3F4"},
+                 {0, L"0"},
+                 {0x10, L"10"},
+                 {0xABCDEF01, L"ABCDEF01"},
+                 {0xFFFFFFFF, L"FFFFFFFF"},
+                 // A handle with its top bit set, as a 64-bit process holds it: widened with its sign.
+                 {reinterpret_cast<UINT_PTR>(LongToHandle(static_cast<LONG>(0x80001234))), L"80001234"}};
     CommandLineAgent agent;
     for (const Case& c : cases)
         EXPECT_EQ(std::wstring(agent.GetCommandLineW(L"PBLoadObex.exe", reinterpret_cast<HWND>(c.handle), L"Load /MEM:SM")),

@@ -67,7 +67,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     Sleep(EnvironmentNumber(L"ROVEZO_AGENT_SLEEP_MS", 0));
     if (UINT message = EnvironmentNumber(L"ROVEZO_AGENT_SEND_MESSAGE", 0); message && wellFormed)
-        SendMessageW(reinterpret_cast<HWND>(static_cast<UINT_PTR>(request.window)), message, GetCurrentProcessId(), 0);
+        SendMessageW(agentline::WindowHandle(request), message, GetCurrentProcessId(), 0);
 
     std::wstring file = Environment(L"ROVEZO_AGENT_RECORD");
     if (file.empty()) return exitCode;

@@ -1,10 +1,11 @@
 #!/bin/bash
-# ROVezo.dll is a PE32 DLL for Intel 80386 whose export table holds the library's
-# classes and functions by name (one name per line of the list file).
+# ROVezo.dll is a DLL of the build's processor (the pattern of what `file` says of it)
+# whose export table holds the library's classes and functions by name (one name per
+# line of the list file). Usage: check_exports.sh <dll> <file pattern> <objdump> <list>
 set -euo pipefail
-dll="$1" list="$2"
-file "$dll" | grep -q "PE32 executable (DLL).*Intel 80386" || { file "$dll"; exit 1; }
-exports="$(i686-w64-mingw32-objdump -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')"
+dll="$1" format="$2" objdump="$3" list="$4"
+file "$dll" | grep -q "$format" || { file "$dll"; exit 1; }
+exports="$("$objdump" -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')"
 missing=0
 while read -r name; do
   [ -z "$name" ] || [ "${name#\#}" != "$name" ] && continue

@@ -2,8 +2,8 @@
 # Builds the consumer project against the installed package, runs it from the install's
 # bin folder under Wine and checks what it printed.
 set -euo pipefail
-prefix="$1" source="$2" build="$3"
-toolchain="$prefix/lib/cmake/ROVezo/mingw-i686-toolchain.cmake"
+# Usage: check_installed_package.sh <install prefix> <toolchain file name> <source> <build>
+prefix="$1" toolchain="$prefix/lib/cmake/ROVezo/$2" source="$3" build="$4"
 [ -f "$toolchain" ] || { echo "no installed package in $prefix (run cmake --install first)"; exit 1; }
 rm -rf "$build"
 cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null

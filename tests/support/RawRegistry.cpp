@@ -28,7 +28,15 @@ RawValue Dword(DWORD value) {
 
 bool WriteValue(HKEY root, const std::wstring& key, const wchar_t* name, DWORD type, const void* data, DWORD bytes) {
     rovezo::UniqueKey k = Create(root, key, KEY_SET_VALUE);
-    return k && RegSetValueExW(k.Get(), name, 0, type, static_cast<const BYTE*>(data), bytes) == ERROR_SUCCESS;
+    if (!k) return false;
+    // The registry stores a text one terminator longer than asked when a null character
+    // follows the data it is given, so the data goes from a copy that a character other
+    // than null follows, at any byte count: what is stored never depends on the memory
+    // behind the caller's buffer.
+    const BYTE* first = static_cast<const BYTE*>(data);
+    std::vector<BYTE> copy(first, first ? first + bytes : first);
+    copy.insert(copy.end(), {0xFF, 0xFF, 0xFF});
+    return RegSetValueExW(k.Get(), name, 0, type, first ? copy.data() : nullptr, bytes) == ERROR_SUCCESS;
 }
 
 bool WriteValue(HKEY root, const std::wstring& key, const wchar_t* name, DWORD type, const std::vector<BYTE>& data) {

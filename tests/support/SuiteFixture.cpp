@@ -47,14 +47,16 @@ std::vector<std::wstring> Rows(const std::wstring& common, const suitedb::SuiteT
 
 }  // namespace
 
-SuiteFolder::SuiteFolder()
+SuiteFolder::SuiteFolder() : SuiteFolder(testing_support::TestFolder() + L"\\Util") {}
+
+SuiteFolder::SuiteFolder(const std::wstring& built)
     : m_folder(L"Demo Suite"), m_key(agentwork::kRegistryKeyVariable, testing_support::TestApp().RegistryKey()) {
     {
         // As the suite's set-up would: the agents find the provider registered.
         rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
         suitedb::EnsureProviderRegistered();
     }
-    const std::wstring util = Common() + L"\\Util", built = testing_support::TestFolder() + L"\\Util";
+    const std::wstring util = Common() + L"\\Util";
     CreateDirectoryW(util.c_str(), nullptr);
     CopyDlls(built, util);
     for (const wchar_t* name : kAgentsUsed)

@@ -13,7 +13,10 @@ namespace suite_testing {
 
 class SuiteFolder {
 public:
+    // The agent programs and their DLLs come from the build's own Util folder, or
+    // from the one named.
     SuiteFolder();
+    explicit SuiteFolder(const std::wstring& builtAgents);
     ~SuiteFolder();
     SuiteFolder(const SuiteFolder&) = delete;
     SuiteFolder& operator=(const SuiteFolder&) = delete;

@@ -35,15 +35,19 @@ struct Layout {
     const DBBINDING* (*bindings)(DBCOUNTITEM*);
 };
 
+// The text, the interface pointer and the DBLENGTH length words are as wide as a pointer:
+// 4 bytes in the 32-bit build, 8 in the 64-bit one (where DBLENGTH is ULONGLONG).
+constexpr size_t kPointerWidth = sizeof(void*);
+
 #define MEMBER(R, m, w) {#m, offsetof(R, m), sizeof(R::m), alignof(decltype(R::m)), w}
-#define EXTRA(R) MEMBER(R, m_strExtra, 4)
-#define SESSION(R) MEMBER(R, m_session, 4)
+#define EXTRA(R) MEMBER(R, m_strExtra, kPointerWidth)
+#define SESSION(R) MEMBER(R, m_session, kPointerWidth)
 #define VAL_I4(R, n) MEMBER(R, m_nColumn##n, 4)
 #define VAL_WSTR(R, n, c) MEMBER(R, m_szColumn##n, 2 * (c))
 #define VAL_DATE(R, n) MEMBER(R, m_dtColumn##n, 8)
 #define VAL_R8(R, n) MEMBER(R, m_dblColumn##n, 8)
 #define ST(R, n) MEMBER(R, m_dwColumn##n##Status, 4)
-#define LN(R, n) MEMBER(R, m_dwColumn##n##Length, 4)
+#define LN(R, n) MEMBER(R, m_dwColumn##n##Length, kPointerWidth)
 
 #define COLUMN(R, n, type, value, w) \
     {n, type, w, offsetof(R, value), offsetof(R, m_dwColumn##n##Length), offsetof(R, m_dwColumn##n##Status)}

@@ -1,5 +1,6 @@
 #include "afxwin.h"
 
+#include <cwchar>
 #include <map>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -96,21 +97,25 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     return AfxCallWndProc(pWnd, hWnd, message, wParam, lParam);
 }
 
+// "Afx:", four handles of up to 16 hexadecimal digits and a 32-bit style, with their colons.
+constexpr size_t kClassNameChars = 4 + 4 * 16 + 8 + 4 + 1;
+
 LPCWSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon) {
     // Class names live as long as the process: callers keep the pointer.
     static struct Classes {
         Classes() { InitializeCriticalSection(&lock); }
         CRITICAL_SECTION lock;
-        wchar_t names[64][48];
+        wchar_t names[64][kClassNameChars];
         LONG used = 0;
     } classes;
     auto& names = classes.names;
     LONG& used = classes.used;
     CRITICAL_SECTION& lock = classes.lock;
-    wchar_t name[48];
-    wsprintfW(name, L"Afx:%x:%x:%x:%x:%x", reinterpret_cast<UINT_PTR>(AfxGetInstanceHandle()), nClassStyle,
-              reinterpret_cast<UINT_PTR>(hCursor), reinterpret_cast<UINT_PTR>(hbrBackground),
-              reinterpret_cast<UINT_PTR>(hIcon));
+    wchar_t name[kClassNameChars];
+    // Handles at their full width, which is 64 bits in the 64-bit build.
+    auto hex = [](const void* handle) { return static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(handle)); };
+    swprintf(name, kClassNameChars, L"Afx:%llx:%x:%llx:%llx:%llx", hex(AfxGetInstanceHandle()), nClassStyle,
+             hex(hCursor), hex(hbrBackground), hex(hIcon));
     EnterCriticalSection(&lock);
     LPCWSTR result = nullptr;
     for (LONG i = 0; i < used && !result; ++i)

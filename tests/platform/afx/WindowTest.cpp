@@ -1,6 +1,8 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -70,6 +72,30 @@ TEST(CWndTest, SubclassedWindowRoutesItsMessagesThroughTheMap) {
     EXPECT_EQ(::SendMessageW(h, kPlain, 1, 2), 0);
     EXPECT_EQ(wnd.m_seen.size(), 1u);
     DestroyWindow(h);
+}
+
+// A class is named by its style and handles whole: handles that differ only above their
+// low 32 bits, possible in the 64-bit build, name two classes.
+TEST(AfxRegisterWndClassTest, EachStyleAndHandleNamesItsOwnClass) {
+    std::vector<HBRUSH> brushes = {reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1),
+                                   reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+    if constexpr (sizeof(UINT_PTR) == 8)
+        brushes.push_back(reinterpret_cast<HBRUSH>((static_cast<UINT_PTR>(1) << 60) | (COLOR_WINDOW + 1)));
+    std::vector<std::wstring> names;
+    for (HBRUSH brush : brushes)
+        for (UINT style : {0u, static_cast<UINT>(CS_HREDRAW | CS_VREDRAW)}) {
+            LPCWSTR name = AfxRegisterWndClass(style, nullptr, brush, nullptr);
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(std::wstring(AfxRegisterWndClass(style, nullptr, brush, nullptr)), name)
+                << "the same class again";
+            WNDCLASSW wc{};
+            ASSERT_TRUE(GetClassInfoW(AfxGetInstanceHandle(), name, &wc));
+            EXPECT_EQ(wc.hbrBackground, brush);
+            EXPECT_EQ(wc.style, style);
+            names.push_back(name);
+        }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ namespace {
 
 using agentline::AgentRequest;
 using agentline::ParseAgentCommandLine;
+using agentline::WindowHandle;
 
 TEST(AgentCommandLineTest, TakesApartEveryLineTheLauncherBuilds) {
     struct Case {
@@ -46,6 +47,24 @@ TEST(AgentCommandLineTest, TakesApartEveryLineTheLauncherBuilds) {
         EXPECT_EQ(request.verb, c.verb) << c.line;
         EXPECT_EQ(request.option, c.option) << c.line;
         EXPECT_EQ(request.value, c.value) << c.line;
+    }
+}
+
+// The window as the agent's process holds it: in the 64-bit build 80001234 is the handle
+// FFFFFFFF80001234, as Windows widens a 32-bit handle.
+TEST(AgentCommandLineTest, TheWindowWidensWithItsSign) {
+    const struct {
+        const wchar_t* window;
+        HWND handle;
+    } cases[] = {{L"0", nullptr},
+                 {L"3F4", reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x3F4))},
+                 {L"7FFFFFFF", reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x7FFFFFFF))},
+                 {L"80001234", reinterpret_cast<HWND>(static_cast<INT_PTR>(-0x7FFFEDCC))},
+                 {L"FFFFFFFF", reinterpret_cast<HWND>(static_cast<INT_PTR>(-1))}};
+    for (const auto& c : cases) {
+        AgentRequest request;
+        ASSERT_TRUE(ParseAgentCommandLine(std::wstring(L"C:\\S\\A.exe /WND:") + c.window + L" /OP:Send", request));
+        EXPECT_EQ(WindowHandle(request), c.handle) << c.window;
     }
 }
 

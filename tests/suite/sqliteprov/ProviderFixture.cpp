@@ -15,7 +15,8 @@ void RegisterProvider() {
     std::call_once(once, [] {
         HMODULE dll = LoadLibraryW(L"OrvaneSQLite.dll");
         ASSERT_NE(dll, nullptr);
-        auto reg = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(GetProcAddress(dll, "DllRegisterServer"));
+        auto reg = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
+            reinterpret_cast<void*>(GetProcAddress(dll, "DllRegisterServer")));
         ASSERT_NE(reg, nullptr);
         ASSERT_EQ(reg(), S_OK);
     });

@@ -7,11 +7,12 @@
 #include <cstring>
 #include <new>
 
-// Buffer layout shared by both: length word, status word, then the value.
+// Buffer layout shared by both: length word, status word, then the value on the next
+// 8-byte boundary, past both words whatever the width of DBLENGTH (4 or 8 bytes).
 struct CColumnBufferLayout {
     static constexpr DBBYTEOFFSET obLength = 0;
     static constexpr DBBYTEOFFSET obStatus = sizeof(DBLENGTH);
-    static constexpr DBBYTEOFFSET obValue = 8;
+    static constexpr DBBYTEOFFSET obValue = (obStatus + sizeof(DBSTATUS) + 7) / 8 * 8;
 
     static DBBINDING Binding(DBORDINAL iOrdinal, DBTYPE wType, DBLENGTH cbMaxLen) {
         DBBINDING binding = {};
