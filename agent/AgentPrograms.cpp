@@ -20,9 +20,15 @@ struct AgentStems {
 
 // Data kinds not listed have no programs at all; an empty text is an empty slot.
 const AgentStems kAgentStems[] = {
-#define AGENT_STEMS(kind, load, write, erase, send, setRead, move, lock)                     \
-    {kind,                   AGENT_NAME_TEXT(load), AGENT_NAME_TEXT(write), AGENT_NAME_TEXT(erase), \
-     AGENT_NAME_TEXT(send),  AGENT_NAME_TEXT(setRead), AGENT_NAME_TEXT(move), AGENT_NAME_TEXT(lock)},
+#define AGENT_STEMS(kind, load, write, erase, send, setRead, move, lock) \
+    {kind,                                                               \
+     AGENT_NAME_TEXT(load),                                              \
+     AGENT_NAME_TEXT(write),                                             \
+     AGENT_NAME_TEXT(erase),                                             \
+     AGENT_NAME_TEXT(send),                                              \
+     AGENT_NAME_TEXT(setRead),                                           \
+     AGENT_NAME_TEXT(move),                                              \
+     AGENT_NAME_TEXT(lock)},
 #define AGENT_FAMILY(question, code)
 #include "names/AgentProgramNames.table"
 #undef AGENT_STEMS

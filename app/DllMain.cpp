@@ -11,10 +11,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
         if (!AfxInitExtensionModule(g_extensionModule, hInstance)) return FALSE;
         new CDynLinkLibrary(g_extensionModule);  // owned by the framework's chain
         return TRUE;
-    case DLL_PROCESS_DETACH:
-        AfxTermExtensionModule(g_extensionModule);
-        return TRUE;
-    default:
-        return TRUE;
+    case DLL_PROCESS_DETACH: AfxTermExtensionModule(g_extensionModule); return TRUE;
+    default: return TRUE;
     }
 }

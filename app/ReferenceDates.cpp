@@ -11,7 +11,8 @@ ReferenceDates WorkOutReferenceDates(int nYear, int nMonth, int nDay, int nFirst
     dates.thisWeek = dates.today - COleDateTimeSpan(daysIntoWeek, 0, 0, 0);
     dates.nextWeek = dates.thisWeek + COleDateTimeSpan(7, 0, 0, 0);
     dates.thisMonth = COleDateTime(nYear, nMonth, 1, 0, 0, 0);
-    dates.nextMonth = nMonth == 12 ? COleDateTime(nYear + 1, 1, 1, 0, 0, 0) : COleDateTime(nYear, nMonth + 1, 1, 0, 0, 0);
+    dates.nextMonth = nMonth == 12 ? COleDateTime(nYear + 1, 1, 1, 0, 0, 0)
+                                   : COleDateTime(nYear, nMonth + 1, 1, 0, 0, 0);
     return dates;
 }
 

@@ -8,8 +8,11 @@ CTodayHelper::CTodayHelper(HWND hWndTimeChange) {
 }
 
 CTodayHelper::CTodayHelper(const CTodayHelper& other)
-    : m_dtToday(other.m_dtToday), m_dtThisWeek(other.m_dtThisWeek), m_dtNextWeek(other.m_dtNextWeek),
-      m_dtThisMonth(other.m_dtThisMonth), m_dtNextMonth(other.m_dtNextMonth) {
+    : m_dtToday(other.m_dtToday),
+      m_dtThisWeek(other.m_dtThisWeek),
+      m_dtNextWeek(other.m_dtNextWeek),
+      m_dtThisMonth(other.m_dtThisMonth),
+      m_dtNextMonth(other.m_dtNextMonth) {
     m_arrValues.Copy(other.m_arrValues);
     HookTimeChanges(other.m_hook.GetHookedWindow());
 }
@@ -37,8 +40,8 @@ COleDateTime CTodayHelper::GetFirstDayOfNextMonth() const { return m_dtNextMonth
 void CTodayHelper::WorkOutDates() {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    const rovezo::ReferenceDates dates =
-        rovezo::WorkOutReferenceDates(now.wYear, now.wMonth, now.wDay, rovezo::UserFirstDayOfWeek());
+    const rovezo::ReferenceDates dates = rovezo::WorkOutReferenceDates(now.wYear, now.wMonth, now.wDay,
+                                                                       rovezo::UserFirstDayOfWeek());
     m_dtToday = dates.today;
     m_dtThisWeek = dates.thisWeek;
     m_dtNextWeek = dates.nextWeek;

@@ -55,8 +55,8 @@ bool ReadNumber(HKEY hKey, const wchar_t* pszName, DWORD& rValue) {
 }
 
 bool WriteNumber(HKEY hKey, const wchar_t* pszName, DWORD nValue) {
-    return hKey && RegSetValueExW(hKey, pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&nValue),
-                                  sizeof nValue) == ERROR_SUCCESS;
+    return hKey && RegSetValueExW(hKey, pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&nValue), sizeof nValue) ==
+                       ERROR_SUCCESS;
 }
 
 bool WriteText(HKEY hKey, const wchar_t* pszName, const wchar_t* pszText) {

@@ -16,9 +16,8 @@ int CompareIdentity(const CDeviceInfo& a, const CDeviceInfo& b) {
 std::vector<size_t> PositionsByIdentity(const DeviceRefs& records) {
     std::vector<size_t> positions(records.size());
     for (size_t i = 0; i < positions.size(); ++i) positions[i] = i;
-    std::stable_sort(positions.begin(), positions.end(), [&](size_t a, size_t b) {
-        return CompareIdentity(*records[a].Get(), *records[b].Get()) < 0;
-    });
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](size_t a, size_t b) { return CompareIdentity(*records[a].Get(), *records[b].Get()) < 0; });
     return positions;
 }
 

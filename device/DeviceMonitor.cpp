@@ -81,7 +81,9 @@ void CDeviceMonitor::RegisterCallbackWindow(HWND hWnd) {
     m_arrCallbackWnd.Add(hWnd);
 }
 
-void CDeviceMonitor::RegisterCallbackWindow(CWnd* pWnd) { RegisterCallbackWindow(pWnd ? pWnd->GetSafeHwnd() : nullptr); }
+void CDeviceMonitor::RegisterCallbackWindow(CWnd* pWnd) {
+    RegisterCallbackWindow(pWnd ? pWnd->GetSafeHwnd() : nullptr);
+}
 
 void CDeviceMonitor::GetDeviceInfoArray(CDeviceInfoArray& arrDeviceInfo) {
     CSingleLock lock(&m_csDeviceInfo, TRUE);
@@ -115,7 +117,9 @@ void CDeviceMonitor::StopMonitor() {
     m_pMonitor->deviceKey.Close();
 }
 
-HKEY CDeviceMonitor::OpenDeviceKey() { return rovezo::CreateKey(HKEY_LOCAL_MACHINE, DeviceKeyPath(), kDeviceKeyRights).Release(); }
+HKEY CDeviceMonitor::OpenDeviceKey() {
+    return rovezo::CreateKey(HKEY_LOCAL_MACHINE, DeviceKeyPath(), kDeviceKeyRights).Release();
+}
 
 void CDeviceMonitor::CollectDeviceInfo(HKEY hKey) {
     Monitor::DeviceReader reader(*this);

@@ -38,12 +38,14 @@ void CCurrentPhone::CollectCapabilities() {
 }
 
 void CCurrentPhone::CollectPboInfo() {
+    // clang-format off
     static const CodeRule rules[] = {
         {kDynamicPhonebookFields, &CCurrentPhone::m_bPboUseDynamicFields, true},
         {kTrisk3GCodes, &CCurrentPhone::m_bPboUseUrl, true},
         {kDynamicFieldsAndUrl, &CCurrentPhone::m_bPboUseDynamicFields, true},
         {kDynamicFieldsAndUrl, &CCurrentPhone::m_bPboUseUrl, true},
     };
+    // clang-format on
     m_bPboUseDynamicFields = m_bPboUseUrl = m_bPboUseAnniversary = false;
     m_nEmailCount = kThreeEmailFields.MatchedBy(m_strModel) ? 3 : 1;
     m_nPostalCount = 0;
@@ -53,10 +55,13 @@ void CCurrentPhone::CollectPboInfo() {
 void CCurrentPhone::CollectSmsInfo() { m_bSmsDraftsSaveNumber = !IsVelmor25G(m_strModel); }
 
 void CCurrentPhone::CollectOrgInfo() {
+    // clang-format off
     static const CodeRule velmor25GRules[] = {
         {kVelmor25GWithTodoAlarm, &CCurrentPhone::m_bOrgTaskUseAlarm, true},
         {kVelmor25GWithoutTempIndex, &CCurrentPhone::m_bOrgUseTempIndex, false},
     };
+    // clang-format on
+    // clang-format off
     static const CodeRule trisk3GRules[] = {
         {kTrisk3GWithExtendedCalendar, &CCurrentPhone::m_bOrgUseExtendedCalendar, true},
         {kTrisk3GWithExtendedCalendar, &CCurrentPhone::m_bOrgUseAlarmTone, true},
@@ -65,6 +70,7 @@ void CCurrentPhone::CollectOrgInfo() {
         {kTrisk3GWithEditableMemoDate, &CCurrentPhone::m_bOrgMemoDateEditable, true},
         {kTrisk3GWithExpiryChoice, &CCurrentPhone::m_bOrgUseExpiryCombo, true},
     };
+    // clang-format on
     static const CodeRule trisk25GRules[] = {
         {kWithoutAlarmTone, &CCurrentPhone::m_bOrgUseAlarmTone, false},
     };
@@ -94,6 +100,7 @@ void CCurrentPhone::CollectOrgInfo() {
     }
 }
 
+// clang-format off
 const CCurrentPhone::Monitor::OrganiserFlag CCurrentPhone::Monitor::kOrganiserFlags[PhoneFuncFlags::kCount] = {
     {L"SCHD", &CCurrentPhone::m_bOrgSchedule},
     {L"ANNI", &CCurrentPhone::m_bOrgAnniversary},
@@ -102,6 +109,7 @@ const CCurrentPhone::Monitor::OrganiserFlag CCurrentPhone::Monitor::kOrganiserFl
     {L"MEMO", &CCurrentPhone::m_bOrgMemo},
     {L"CHECKDATE", &CCurrentPhone::m_bOrgTaskUseCheckDate},
 };
+// clang-format on
 
 void CCurrentPhone::Monitor::ReadOrganiserFlags(HKEY hKey, PhoneFuncFlags& flags) {
     for (size_t i = 0; i < PhoneFuncFlags::kCount; ++i)
@@ -116,8 +124,8 @@ void CCurrentPhone::CollectTriskOrgInfoFromRegistry() {
 }
 
 void CCurrentPhone::CollectProfileInfo() {
-    m_bProfileAddedAtZero =
-        IsTrisk25G(m_strModel) || (IsTrisk3G(m_strModel) && kTrisk3GWithProfilesAtZero.MatchedBy(m_strModel));
+    m_bProfileAddedAtZero = IsTrisk25G(m_strModel) ||
+                            (IsTrisk3G(m_strModel) && kTrisk3GWithProfilesAtZero.MatchedBy(m_strModel));
 }
 
 bool CCurrentPhone::SupportOrganiser(bool* pSchedule, bool* pAnniversary, bool* pTodo, bool* pMiscellaneous,
@@ -125,11 +133,8 @@ bool CCurrentPhone::SupportOrganiser(bool* pSchedule, bool* pAnniversary, bool* 
     CSingleLock lock(&m_csPhoneInfo, TRUE);
     const bool scheduleOnly = kScheduleOnlyOrganiser.MatchedBy(m_strModel);
     const bool kinds[] = {
-        scheduleOnly || m_bOrgSchedule,
-        !scheduleOnly && m_bOrgAnniversary,
-        !scheduleOnly && m_bOrgTodo,
-        !scheduleOnly && m_bOrgMiscellaneous,
-        !scheduleOnly && m_bOrgMemo,
+        scheduleOnly || m_bOrgSchedule,       !scheduleOnly && m_bOrgAnniversary, !scheduleOnly && m_bOrgTodo,
+        !scheduleOnly && m_bOrgMiscellaneous, !scheduleOnly && m_bOrgMemo,
     };
     bool* const answers[] = {pSchedule, pAnniversary, pTodo, pMiscellaneous, pMemo};
     bool any = false;

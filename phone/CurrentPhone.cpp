@@ -95,8 +95,7 @@ CCurrentPhone::~CCurrentPhone() {
 }
 
 HKEY CCurrentPhone::OpenTargetKey() {
-    return rovezo::CreateKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"),
-                                  KEY_QUERY_VALUE | KEY_NOTIFY)
+    return rovezo::CreateKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"), KEY_QUERY_VALUE | KEY_NOTIFY)
         .Release();
 }
 

@@ -9,10 +9,9 @@ bool CodeList::MatchedBy(const CString& strModel) const {
 }
 
 namespace {
-const wchar_t* const velmor25G[] = {L"U58", L"H36", L"H81", L"H12", L"H95", L"H48", L"H63", L"H27",
-                                    L"K19", L"K54", L"K76", L"K31", L"K69", L"K85", L"K22", L"K47",
-                                    L"K91", L"K36", L"K58", L"K13", L"V74", L"V29", L"V317", L"M64",
-                                    L"M26", L"M83", L"M15", L"M97", L"M42", L"R18"};
+const wchar_t* const velmor25G[] = {L"U58", L"H36", L"H81",  L"H12", L"H95", L"H48", L"H63", L"H27", L"K19", L"K54",
+                                    L"K76", L"K31", L"K69",  L"K85", L"K22", L"K47", L"K91", L"K36", L"K58", L"K13",
+                                    L"V74", L"V29", L"V317", L"M64", L"M26", L"M83", L"M15", L"M97", L"M42", L"R18"};
 const wchar_t* const velmor3G[] = {L"N916G", L"N970", L"NG72", L"N837G", L"527LL", L"392LB", L"314LB"};
 const wchar_t* const trisk3G[] = {L"W83", L"W38", L"V46", L"N21", L"N56", L"N79", L"N32",
                                   L"N84", L"N15", L"N67", L"N41", L"N93", L"N28"};
@@ -27,12 +26,11 @@ const wchar_t* const dynamicFieldsAndUrl[] = {L"N97"};
 const wchar_t* const velmor25GWithTodoAlarm[] = {L"K85", L"K22", L"K91", L"V74", L"K69", L"K54",
                                                  L"K76", L"H63", L"H27", L"K58", L"K19", L"K13"};
 const wchar_t* const velmor25GWithoutTempIndex[] = {L"K13"};
-const wchar_t* const trisk3GWithExtendedCalendar[] = {L"N56", L"N41", L"N15", L"N84",  L"N67",
+const wchar_t* const trisk3GWithExtendedCalendar[] = {L"N56", L"N41",   L"N15", L"N84", L"N67",
                                                       L"N79", L"N930j", L"V46", L"W83", L"W38"};
 const wchar_t* const trisk3GWithEditableMemoDate[] = {L"N210j"};
 const wchar_t* const trisk3GWithExpiryChoice[] = {L"N28"};
-const wchar_t* const withoutAlarmTone[] = {L"R61", L"L638j", L"H39", L"K88", L"R45",
-                                           L"H74", L"K62", L"K736", L"V582"};
+const wchar_t* const withoutAlarmTone[] = {L"R61", L"L638j", L"H39", L"K88", L"R45", L"H74", L"K62", L"K736", L"V582"};
 const wchar_t* const trisk3GWithProfilesAtZero[] = {L"N32", L"N21"};
 const wchar_t* const scheduleOnlyOrganiser[] = {L"M583"};
 }  // namespace

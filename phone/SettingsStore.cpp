@@ -15,7 +15,8 @@ UniqueKey OpenSettingsKey() {
     UniqueKey software = OpenKey(HKEY_CURRENT_USER, L"software", kStoreRights);
     if (!software) return UniqueKey();
     CWinApp* app = AfxGetApp();
-    UniqueKey application = CreateKey(software.Get(), app && app->m_pszRegistryKey ? app->m_pszRegistryKey : L"", kStoreRights);
+    UniqueKey application = CreateKey(software.Get(), app && app->m_pszRegistryKey ? app->m_pszRegistryKey : L"",
+                                      kStoreRights);
     if (!application) return UniqueKey();
     return CreateKey(application.Get(), L"CurrentPhone", kStoreRights);
 }

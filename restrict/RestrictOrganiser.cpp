@@ -9,6 +9,7 @@ using Field = rovezo::RestrictField<CRestrictOrganiser>;
 using O = CRestrictOrganiser;
 
 // In the reading and writing order, which is the member order.
+// clang-format off
 const Field kFields[] = {
     {&O::m_nLengthSubject, L"Length Subject", 15},
     {&O::m_nLengthDetail, L"Length Detail", 100},
@@ -19,6 +20,7 @@ const Field kFields[] = {
     {&O::m_nLimitYearEnd, L"Limit Year End", 2016},
     {&O::m_nMaxRepeatValue, L"Max Repeat Value", 100},
 };
+// clang-format on
 
 // The lengths the library fixes for a phone whose model text contains the code,
 // whatever the registry holds.

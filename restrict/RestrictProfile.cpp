@@ -8,6 +8,7 @@ using Field = rovezo::RestrictField<CRestrictProfile>;
 using P = CRestrictProfile;
 
 // In the reading and writing order: "Browser" comes second to last.
+// clang-format off
 const Field kFields[] = {
     {&P::m_nLengthName, L"Length Name", 24},
     {&P::m_nLengthUrl, L"Length Url", 128},
@@ -20,6 +21,7 @@ const Field kFields[] = {
     {&P::m_nBrowser, L"Browser", 0},
     {&P::m_nLengthAccessName, L"Length Access Name", 32},
 };
+// clang-format on
 
 CString KeyPath() { return rovezo::RestrictKeyPath(L"Profile"); }
 
@@ -34,6 +36,8 @@ bool CRestrictProfile::GetRegistry(HKEY hKey, CString strName, int& nValue) {
     return rovezo::ReadRestrictValue(hKey, strName, nValue);
 }
 
-bool CRestrictProfile::Load() { return rovezo::IsComplete(rovezo::ReadRestrictions(KeyPath(), *this, kFields), kFields); }
+bool CRestrictProfile::Load() {
+    return rovezo::IsComplete(rovezo::ReadRestrictions(KeyPath(), *this, kFields), kFields);
+}
 
 void CRestrictProfile::Store() { rovezo::WriteRestrictions(KeyPath(), *this, kFields); }

@@ -34,7 +34,8 @@ bool BareLaunch(const std::wstring& program, std::wstring line) {
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
     WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD code = 1;
     GetExitCodeProcess(pi.hProcess, &code);
@@ -71,9 +72,10 @@ int main(int argc, char** argv) {
         bare.push_back(Milliseconds(t1, t2));
     }
     const double mLibrary = Median(library), mBare = Median(bare);
-    std::printf("rounds: %d\nbare CreateProcessW + wait: median %.2f ms\nCComnAgent::Load: median %.2f ms\n"
-                "ratio: %.3f\n",
-                rounds, mBare, mLibrary, mLibrary / mBare);
+    std::printf(
+        "rounds: %d\nbare CreateProcessW + wait: median %.2f ms\nCComnAgent::Load: median %.2f ms\n"
+        "ratio: %.3f\n",
+        rounds, mBare, mLibrary, mLibrary / mBare);
     theApp.DeleteRegistryKeys();
     return 0;
 }

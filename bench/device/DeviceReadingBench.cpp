@@ -103,7 +103,8 @@ int main() {
     std::printf("%7s %12s %12s %6s %7s | %12s %12s %6s %7s | %8s\n", "devices", "reading us", "bare enum us", "ratio",
                 "growth", "compare us", "bare build", "ratio", "growth", "n log n");
     for (const Row& r : rows) {
-        const double nlogn = r.n * std::log(static_cast<double>(r.n)) / (base.n * std::log(static_cast<double>(base.n)));
+        const double nlogn = r.n * std::log(static_cast<double>(r.n)) /
+                             (base.n * std::log(static_cast<double>(base.n)));
         std::printf("%7d %12.1f %12.1f %6.2f %7.2f | %12.1f %12.1f %6.2f %7.2f | %8.2f\n", r.n, r.reading, r.bare,
                     r.reading / r.bare, r.reading / base.reading, r.compare, r.build, r.compare / r.build,
                     r.compare / base.compare, nlogn);

@@ -85,8 +85,8 @@ void BareMonitor(const std::wstring& path, bool bFloor, UINT message, HWND windo
         RegNotifyChangeKeyValue(key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, changed, TRUE);
         wchar_t stamp[128] = L"";
         DWORD size = sizeof stamp - sizeof(wchar_t);
-        const bool read =
-            RegQueryValueExW(key, L"SN", nullptr, nullptr, reinterpret_cast<BYTE*>(stamp), &size) == ERROR_SUCCESS;
+        const bool read = RegQueryValueExW(key, L"SN", nullptr, nullptr, reinterpret_cast<BYTE*>(stamp), &size) ==
+                          ERROR_SUCCESS;
         if (bFloor) ReadLikeTheLibrary(key, changed, moved);
         if (read) SendMessageW(window, message, 0, reinterpret_cast<LPARAM>(stamp));
         if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) break;
@@ -121,7 +121,8 @@ int wmain(int argc, wchar_t** argv) {
 
     Latencies library, bare, floor;
     testing_support::RecordingWindow window([&](UINT message, WPARAM, LPARAM lParam) -> LRESULT {
-        if (message == OVWM_CURRENT_PHONE_CHANGED) library.Add(reinterpret_cast<const CurrentPhoneInfo*>(lParam)->strSN);
+        if (message == OVWM_CURRENT_PHONE_CHANGED)
+            library.Add(reinterpret_cast<const CurrentPhoneInfo*>(lParam)->strSN);
         else if (message == kBareMessage) bare.Add(reinterpret_cast<const wchar_t*>(lParam));
         else if (message == kFloorMessage) floor.Add(reinterpret_cast<const wchar_t*>(lParam));
         return 0;
@@ -132,14 +133,13 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring bareSoftware = software + L"\\Bare";
     const std::wstring floorSoftware = software + L"\\Floor";
     std::thread bareThread(BareMonitor, bareSoftware + L"\\CurrentPhone", false, kBareMessage, window.Handle(), stop);
-    std::thread floorThread(BareMonitor, floorSoftware + L"\\CurrentPhone", true, kFloorMessage, window.Handle(),
-                            stop);
+    std::thread floorThread(BareMonitor, floorSoftware + L"\\CurrentPhone", true, kFloorMessage, window.Handle(), stop);
 
     std::vector<LONGLONG> libraryTicks, bareTicks, floorTicks;
     for (int block = 0; block < kBlocks; ++block) {
-        for (auto [side, key, sink] : {std::make_tuple(&library, software, &libraryTicks),
-                                       std::make_tuple(&bare, bareSoftware, &bareTicks),
-                                       std::make_tuple(&floor, floorSoftware, &floorTicks)}) {
+        for (auto [side, key, sink] :
+             {std::make_tuple(&library, software, &libraryTicks), std::make_tuple(&bare, bareSoftware, &bareTicks),
+              std::make_tuple(&floor, floorSoftware, &floorTicks)}) {
             side->Take();
             if (!RunWriter(key, perBlock)) return 1;
             testing_support::WaitUntil([&, side = side] { return side->Count() >= perBlock; }, 5000);
@@ -158,7 +158,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("bare round trip:          median %8.1f us   p90 %8.1f us\n", base.median, base.p90);
     std::printf("floor (7 reads, 1 look):  median %8.1f us   p90 %8.1f us\n", least.median, least.p90);
     std::printf("library message:          median %8.1f us   p90 %8.1f us\n", lib.median, lib.p90);
-    std::printf("library / floor:            %.2f (goal at most 1.05)\n", least.median > 0 ? lib.median / least.median : 0.0);
+    std::printf("library / floor:            %.2f (goal at most 1.05)\n",
+                least.median > 0 ? lib.median / least.median : 0.0);
     std::printf("library / bare:             %.2f\n", base.median > 0 ? lib.median / base.median : 0.0);
     theApp.DeleteRegistryKeys();
     return 0;

@@ -29,9 +29,10 @@ struct ColumnDef {
     DBLENGTH width;  // C for texts
 };
 const ColumnDef kPhonebook[] = {
-    {DBTYPE_I4, 0},    {DBTYPE_I4, 0},    {DBTYPE_WSTR, 51},  {DBTYPE_WSTR, 51},  {DBTYPE_WSTR, 128}, {DBTYPE_WSTR, 128},
-    {DBTYPE_WSTR, 128}, {DBTYPE_WSTR, 128}, {DBTYPE_WSTR, 128}, {DBTYPE_WSTR, 256}, {DBTYPE_WSTR, 256}, {DBTYPE_WSTR, 256},
+    {DBTYPE_I4, 0},     {DBTYPE_I4, 0},     {DBTYPE_WSTR, 51},  {DBTYPE_WSTR, 51},  {DBTYPE_WSTR, 128},
+    {DBTYPE_WSTR, 128}, {DBTYPE_WSTR, 128}, {DBTYPE_WSTR, 128}, {DBTYPE_WSTR, 128}, {DBTYPE_WSTR, 256},
     {DBTYPE_WSTR, 256}, {DBTYPE_WSTR, 256}, {DBTYPE_WSTR, 256}, {DBTYPE_WSTR, 256}, {DBTYPE_WSTR, 256},
+    {DBTYPE_WSTR, 256}, {DBTYPE_WSTR, 256},
 };
 const size_t kColumns = sizeof(kPhonebook) / sizeof(kPhonebook[0]);
 
@@ -74,7 +75,8 @@ struct Record {
                 *reinterpret_cast<LONG*>(Value(c)) = c == 0 ? i : i % 7;
                 Length(c) = 4;
             } else {
-                int n = swprintf(reinterpret_cast<wchar_t*>(Value(c)), kPhonebook[c].width, L"c%u row %d text", static_cast<unsigned>(c), i);
+                int n = swprintf(reinterpret_cast<wchar_t*>(Value(c)), kPhonebook[c].width, L"c%u row %d text",
+                                 static_cast<unsigned>(c), i);
                 Length(c) = static_cast<DBLENGTH>(n) * sizeof(wchar_t);
             }
         }
@@ -97,7 +99,8 @@ std::string CreateTableSql() {
     for (size_t c = 0; c < kColumns; ++c) {
         if (c) sql += ", ";
         sql += "c" + std::to_string(c + 1) +
-               (kPhonebook[c].type == DBTYPE_I4 ? " INTEGER" : " VARCHAR(" + std::to_string(kPhonebook[c].width - 1) + ")");
+               (kPhonebook[c].type == DBTYPE_I4 ? " INTEGER"
+                                                : " VARCHAR(" + std::to_string(kPhonebook[c].width - 1) + ")");
     }
     return sql + ")";
 }
@@ -126,7 +129,8 @@ double RawInsert(const std::string& path) {
             if (kPhonebook[c].type == DBTYPE_I4)
                 sqlite3_bind_int(insert, static_cast<int>(c + 1), *reinterpret_cast<LONG*>(record.Value(c)));
             else
-                sqlite3_bind_text16(insert, static_cast<int>(c + 1), record.Value(c), static_cast<int>(record.Length(c)), SQLITE_STATIC);
+                sqlite3_bind_text16(insert, static_cast<int>(c + 1), record.Value(c),
+                                    static_cast<int>(record.Length(c)), SQLITE_STATIC);
         }
         sqlite3_step(insert);
         sqlite3_reset(insert);
@@ -244,7 +248,8 @@ HACCESSOR MakeAccessor(IRowset* rowset, Record& record) {
     ComPtr<IAccessor> accessor;
     rowset->QueryInterface(IID_IAccessor, reinterpret_cast<void**>(accessor.Put()));
     HACCESSOR h = DB_NULL_HACCESSOR;
-    accessor->CreateAccessor(DBACCESSOR_ROWDATA, record.bindings.size(), record.bindings.data(), record.data.size(), &h, nullptr);
+    accessor->CreateAccessor(DBACCESSOR_ROWDATA, record.bindings.size(), record.bindings.data(), record.data.size(), &h,
+                             nullptr);
     return h;
 }
 
@@ -254,7 +259,8 @@ double ProviderInsert(Provider& provider) {
     ComPtr<IRowset> rowset = provider.Table(true);
     ComPtr<IRowsetChange> change;
     ComPtr<ITransactionLocal> transaction;
-    if (!Check(rowset && SUCCEEDED(rowset->QueryInterface(IID_IRowsetChange, reinterpret_cast<void**>(change.Put()))), "rowset"))
+    if (!Check(rowset && SUCCEEDED(rowset->QueryInterface(IID_IRowsetChange, reinterpret_cast<void**>(change.Put()))),
+               "rowset"))
         return 0;
     provider.session->QueryInterface(IID_ITransactionLocal, reinterpret_cast<void**>(transaction.Put()));
     Record record;
@@ -275,7 +281,8 @@ double ProviderInsert(Provider& provider) {
 // The provider: a parameterised INSERT of the 17 columns, one parameter set per
 // Execute, in one local transaction.
 double ProviderParameterInsert(Provider& provider) {
-    if (!Check(provider.Execute("CREATE TABLE phonebook2 AS SELECT * FROM phonebook WHERE 0"), "create table")) return 0;
+    if (!Check(provider.Execute("CREATE TABLE phonebook2 AS SELECT * FROM phonebook WHERE 0"), "create table"))
+        return 0;
     ComPtr<IDBCreateCommand> create;
     ComPtr<ICommandText> command;
     provider.session->QueryInterface(IID_IDBCreateCommand, reinterpret_cast<void**>(create.Put()));
@@ -292,7 +299,8 @@ double ProviderParameterInsert(Provider& provider) {
     ComPtr<IAccessor> accessor;
     command->QueryInterface(IID_IAccessor, reinterpret_cast<void**>(accessor.Put()));
     HACCESSOR h = DB_NULL_HACCESSOR;
-    accessor->CreateAccessor(DBACCESSOR_PARAMETERDATA, bindings.size(), bindings.data(), record.data.size(), &h, nullptr);
+    accessor->CreateAccessor(DBACCESSOR_PARAMETERDATA, bindings.size(), bindings.data(), record.data.size(), &h,
+                             nullptr);
     ComPtr<ITransactionLocal> transaction;
     provider.session->QueryInterface(IID_ITransactionLocal, reinterpret_cast<void**>(transaction.Put()));
     double start = Now();
@@ -381,7 +389,9 @@ const int kRounds = 5;
 
 std::string Utf8(const std::wstring& w) {
     std::string s(w.size() * 3 + 1, '\0');
-    s.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, &s[0], static_cast<int>(s.size()), nullptr, nullptr)) - 1);
+    s.resize(static_cast<size_t>(
+                 WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, &s[0], static_cast<int>(s.size()), nullptr, nullptr)) -
+             1);
     return s;
 }
 
@@ -390,7 +400,8 @@ std::string Utf8(const std::wstring& w) {
 int main() {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     HMODULE dll = LoadLibraryW(L"OrvaneSQLite.dll");
-    auto reg = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(reinterpret_cast<void*>(GetProcAddress(dll, "DllRegisterServer")));
+    auto reg = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
+        reinterpret_cast<void*>(GetProcAddress(dll, "DllRegisterServer")));
     if (!Check(reg && SUCCEEDED(reg()), "registration")) return 1;
     bool counting = sqliteprov_bench::CountAllocationsOf(dll);
 
@@ -409,8 +420,9 @@ int main() {
 
     sqlite3* raw = nullptr;
     sqlite3_open(Utf8(rawPath).c_str(), &raw);
-    const char* kNumbers = "CREATE TABLE numbers(n INTEGER, t TEXT); WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
-                           "SELECT n + 1 FROM r WHERE n < 1000000) INSERT INTO numbers SELECT n, 'number ' || n FROM r";
+    const char* kNumbers =
+        "CREATE TABLE numbers(n INTEGER, t TEXT); WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+        "SELECT n + 1 FROM r WHERE n < 1000000) INSERT INTO numbers SELECT n, 'number ' || n FROM r";
     sqlite3_exec(raw, kNumbers, nullptr, nullptr, nullptr);
     Check(provider.Execute(kNumbers), "numbers");
 
@@ -448,10 +460,10 @@ int main() {
     sqlite3_close(raw);
 
     printf("rows: %d, columns: %u, median of %d rounds\n", kRows, static_cast<unsigned>(kColumns), kRounds);
-    printf("insert, one transaction: raw %.1f ms, provider %.1f ms, ratio %.2f\n", rawInsert * 1e3, providerInsert * 1e3,
-           providerInsert / rawInsert);
-    printf("insert, parameterised:   raw %.1f ms, provider %.1f ms, ratio %.2f\n", rawInsert * 1e3, parameterInsert * 1e3,
-           parameterInsert / rawInsert);
+    printf("insert, one transaction: raw %.1f ms, provider %.1f ms, ratio %.2f\n", rawInsert * 1e3,
+           providerInsert * 1e3, providerInsert / rawInsert);
+    printf("insert, parameterised:   raw %.1f ms, provider %.1f ms, ratio %.2f\n", rawInsert * 1e3,
+           parameterInsert * 1e3, parameterInsert / rawInsert);
     printf("read every row, table:   raw %.1f ms, provider %.1f ms, ratio %.2f\n", Median(rawRead) * 1e3,
            Median(tableRead) * 1e3, Median(tableRead) / Median(rawRead));
     printf("read every row, command: raw %.1f ms, provider %.1f ms, ratio %.2f\n", Median(rawRead) * 1e3,
@@ -462,11 +474,12 @@ int main() {
     for (int k = 0; k < 3; ++k)
         printf("every handle kept, %6d rows: %.2f us a row\n", kKept[k], kept[k] * 1e6 / kKept[k]);
     if (counting)
-        printf("heap allocations in the provider DLL while reading: table %ld (%.4f per row), command %ld (%.4f per row)\n",
-               allocations, static_cast<double>(allocations) / kRows, commandAllocations,
-               static_cast<double>(commandAllocations) / kRows);
-    else
-        printf("heap allocations: not counted (no C runtime imports found)\n");
+        printf(
+            "heap allocations in the provider DLL while reading: table %ld (%.4f per row), command %ld (%.4f per "
+            "row)\n",
+            allocations, static_cast<double>(allocations) / kRows, commandAllocations,
+            static_cast<double>(commandAllocations) / kRows);
+    else printf("heap allocations: not counted (no C runtime imports found)\n");
 
     provider = Provider();
     DeleteFileW(rawPath.c_str());

@@ -67,8 +67,7 @@ public:
     int GetEmailCount() const;
     int GetPostalCount() const;
     // Each non-null pointer receives whether that organiser kind exists; true when any does.
-    bool SupportOrganiser(bool* pSchedule, bool* pAnniversary, bool* pTodo, bool* pMiscellaneous,
-                          bool* pMemo) const;
+    bool SupportOrganiser(bool* pSchedule, bool* pAnniversary, bool* pTodo, bool* pMiscellaneous, bool* pMemo) const;
     bool OrgUseExtendedCalendar() const;
     bool OrgUseTempIndex() const;
     bool OrgUseEachIndex() const;
@@ -102,8 +101,8 @@ protected:
     HKEY OpenTargetKey();
     // Reads the seven values from m_hKey; every argument is written, a missing value as
     // empty, false or 0.
-    void CollectPhoneInfo(bool& bOnline, unsigned char& nPort, CString& strModel, CString& strSN,
-                          CString& strDevice, bool& bMTPOnline, CString& strMTPModel);
+    void CollectPhoneInfo(bool& bOnline, unsigned char& nPort, CString& strModel, CString& strSN, CString& strDevice,
+                          bool& bMTPOnline, CString& strMTPModel);
 
     // Reads the key once and starts the monitor thread; called by the constructor.
     void StartMonitor();

@@ -39,7 +39,7 @@ protected:
     void WorkOutDates();
     void HookTimeChanges(HWND hWnd);
 
-    CXTWndHook m_hook;  // the hook on the time-change window, when there is one
+    CXTWndHook m_hook;                 // the hook on the time-change window, when there is one
     CArray<DWORD, DWORD> m_arrValues;  // kept empty
     // What the getters of the same names return.
     COleDateTime m_dtToday;

@@ -11,9 +11,9 @@ public:
 
     CString m_strExtra;
     // Block A: columns 1 to 19, then 23, 24 and 25.
-    RECORD_VALUES(I4(1), WSTR(2, 48), WSTR(3, 255), I4(4), WSTR(5, 64), WSTR(6, 48), I4(7), WSTR(8, 255), I4(9),
-                  I4(10), WSTR(11, 255), I4(12), WSTR(13, 48), I4(14), WSTR(15, 256), WSTR(16, 256), WSTR(17, 256),
-                  I4(18), I4(19), I4(23), WSTR(24, 256), I4(25))
+    RECORD_VALUES(I4(1), WSTR(2, 48), WSTR(3, 255), I4(4), WSTR(5, 64), WSTR(6, 48), I4(7), WSTR(8, 255), I4(9), I4(10),
+                  WSTR(11, 255), I4(12), WSTR(13, 48), I4(14), WSTR(15, 256), WSTR(16, 256), WSTR(17, 256), I4(18),
+                  I4(19), I4(23), WSTR(24, 256), I4(25))
     RECORD_STATUS_WORDS(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 23, 24, 25)
     RECORD_LENGTH_WORDS(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 23, 24, 25)
     // Block B: columns 20, 21 and 22.

@@ -48,14 +48,14 @@
 #define ROVEZO_FE_23(m, a, ...) m(a) ROVEZO_FE_22(m, __VA_ARGS__)
 #define ROVEZO_FE_24(m, a, ...) m(a) ROVEZO_FE_23(m, __VA_ARGS__)
 #define ROVEZO_FE_25(m, a, ...) m(a) ROVEZO_FE_24(m, __VA_ARGS__)
-#define ROVEZO_FE_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, \
-                       _21, _22, _23, _24, _25, name, ...)                                                         \
+#define ROVEZO_FE_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, _21, \
+                       _22, _23, _24, _25, name, ...)                                                                  \
     name
-#define ROVEZO_FOR_EACH(m, ...)                                                                                       \
-    ROVEZO_FE_PICK(__VA_ARGS__, ROVEZO_FE_25, ROVEZO_FE_24, ROVEZO_FE_23, ROVEZO_FE_22, ROVEZO_FE_21, ROVEZO_FE_20,   \
+#define ROVEZO_FOR_EACH(m, ...)                                                                                      \
+    ROVEZO_FE_PICK(__VA_ARGS__, ROVEZO_FE_25, ROVEZO_FE_24, ROVEZO_FE_23, ROVEZO_FE_22, ROVEZO_FE_21, ROVEZO_FE_20,  \
                    ROVEZO_FE_19, ROVEZO_FE_18, ROVEZO_FE_17, ROVEZO_FE_16, ROVEZO_FE_15, ROVEZO_FE_14, ROVEZO_FE_13, \
                    ROVEZO_FE_12, ROVEZO_FE_11, ROVEZO_FE_10, ROVEZO_FE_9, ROVEZO_FE_8, ROVEZO_FE_7, ROVEZO_FE_6,     \
-                   ROVEZO_FE_5, ROVEZO_FE_4, ROVEZO_FE_3, ROVEZO_FE_2, ROVEZO_FE_1)                                 \
+                   ROVEZO_FE_5, ROVEZO_FE_4, ROVEZO_FE_3, ROVEZO_FE_2, ROVEZO_FE_1)                                  \
     (m, __VA_ARGS__)
 
 #define RECORD_VALUES(...) ROVEZO_FOR_EACH(ROVEZO_VALUE, __VA_ARGS__)
@@ -65,22 +65,22 @@
 // Construction, copy and destruction of a record, defined by the library. A new
 // record has an empty m_strExtra, a null m_session and undefined values; a copy
 // shares m_session with one more reference.
-#define RECORD_SPECIAL_MEMBERS(Record)      \
-    Record();                               \
-    Record(const Record&);                  \
-    Record& operator=(const Record&);       \
+#define RECORD_SPECIAL_MEMBERS(Record) \
+    Record();                          \
+    Record(const Record&);             \
+    Record& operator=(const Record&);  \
     ~Record();
 
 // A table class: the table template over its record, plus the application's flag,
 // which the library stores and copies and never reads. The cursor part of a copy
 // follows CAccessorRowset: a copy-constructed table starts closed, an assigned-to
 // table keeps its own cursor and takes the record and the flag.
-#define DECLARE_TABLE_CLASS(Table, Record)                                   \
-    class ROVEZO_API Table : public CTable<CAccessor<Record>, CRowset> {     \
-    public:                                                                  \
-        Table(bool bFlag = true);                                            \
-        Table(const Table&);                                                 \
-        Table& operator=(const Table&);                                      \
-        ~Table();                                                            \
-        bool m_bFlag;                                                        \
+#define DECLARE_TABLE_CLASS(Table, Record)                               \
+    class ROVEZO_API Table : public CTable<CAccessor<Record>, CRowset> { \
+    public:                                                              \
+        Table(bool bFlag = true);                                        \
+        Table(const Table&);                                             \
+        Table& operator=(const Table&);                                  \
+        ~Table();                                                        \
+        bool m_bFlag;                                                    \
     };

@@ -15,8 +15,8 @@ void CAgentReporter::Started(const std::wstring& strLine) const {
     data.cbData = static_cast<DWORD>(strLine.size() * sizeof(wchar_t));
     data.lpData = const_cast<wchar_t*>(strLine.data());
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(m_hWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                        kAgentSendTimeoutMs, &result);
+    SendMessageTimeoutW(m_hWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kAgentSendTimeoutMs,
+                        &result);
 }
 
 void CAgentReporter::Progress(size_t nDone, size_t nTotal) const {

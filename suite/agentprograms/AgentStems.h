@@ -23,22 +23,22 @@ struct AgentStem {
 // The data kinds of the launcher's table rows; the lock program serves the private data
 // whichever data kind's row names it. Empty slots give empty stems, which name nothing.
 constexpr DataKind DataKindOf(ComnAgentType eType) {
-    return eType == AGENT_PHONEBOOK ? DataKind::Phonebook
-         : eType == AGENT_ORGANISER ? DataKind::Organiser
-         : eType == AGENT_SMS       ? DataKind::Sms
-         : eType == AGENT_MMS       ? DataKind::Mms
-                                    : DataKind::Profile;
+    return eType == AGENT_PHONEBOOK   ? DataKind::Phonebook
+           : eType == AGENT_ORGANISER ? DataKind::Organiser
+           : eType == AGENT_SMS       ? DataKind::Sms
+           : eType == AGENT_MMS       ? DataKind::Mms
+                                      : DataKind::Profile;
 }
 
 const AgentStem kAgentStems[] = {
-#define AGENT_STEMS(kind, load, write, erase, send, setRead, move, lock)  \
-    {AGENT_NAME_TEXT(load), DataKindOf(kind), L" Load "},                     \
-    {AGENT_NAME_TEXT(write), DataKindOf(kind), L" Write Modify "},            \
-    {AGENT_NAME_TEXT(erase), DataKindOf(kind), L" Delete DeleteAll "},        \
-    {AGENT_NAME_TEXT(send), DataKindOf(kind), L" Send "},                     \
-    {AGENT_NAME_TEXT(setRead), DataKindOf(kind), L" SetRead "},               \
-    {AGENT_NAME_TEXT(move), DataKindOf(kind), L" Move "},                     \
-    {AGENT_NAME_TEXT(lock), DataKind::PrivateData, L" Lock "},
+#define AGENT_STEMS(kind, load, write, erase, send, setRead, move, lock)   \
+    {AGENT_NAME_TEXT(load), DataKindOf(kind), L" Load "},                  \
+        {AGENT_NAME_TEXT(write), DataKindOf(kind), L" Write Modify "},     \
+        {AGENT_NAME_TEXT(erase), DataKindOf(kind), L" Delete DeleteAll "}, \
+        {AGENT_NAME_TEXT(send), DataKindOf(kind), L" Send "},              \
+        {AGENT_NAME_TEXT(setRead), DataKindOf(kind), L" SetRead "},        \
+        {AGENT_NAME_TEXT(move), DataKindOf(kind), L" Move "},              \
+        {AGENT_NAME_TEXT(lock), DataKind::PrivateData, L" Lock "},
 #define AGENT_FAMILY(question, code)
 #include "AgentProgramNames.table"
 #undef AGENT_STEMS

@@ -36,16 +36,19 @@ struct WorkContext {
 };
 
 // One data kind: the phone's records, the table they are kept in and its definition.
-template <class TItem, class TTable, const suitedb::SuiteTable* pDefinition, std::vector<TItem> simphone::Phone::*pItems>
+template <class TItem, class TTable, const suitedb::SuiteTable* pDefinition,
+          std::vector<TItem> simphone::Phone::*pItems>
 struct KindOf {
     using Item = TItem;
     using Table = TTable;
     static const suitedb::SuiteTable& Definition() { return *pDefinition; }
     static std::vector<Item>& Items(simphone::Phone& p) { return p.*pItems; }
 };
-using PhonebookKind = KindOf<simphone::Contact, PimMdb::CPhonebook, &suitedb::kPhonebookTable, &simphone::Phone::contacts>;
+using PhonebookKind =
+    KindOf<simphone::Contact, PimMdb::CPhonebook, &suitedb::kPhonebookTable, &simphone::Phone::contacts>;
 using GroupKind = KindOf<simphone::Group, PimMdb::CGroup, &suitedb::kGroupTable, &simphone::Phone::groups>;
-using OrganiserKind = KindOf<simphone::OrgEntry, PimMdb::COrganiser, &suitedb::kOrganiserTable, &simphone::Phone::organiser>;
+using OrganiserKind =
+    KindOf<simphone::OrgEntry, PimMdb::COrganiser, &suitedb::kOrganiserTable, &simphone::Phone::organiser>;
 using SmsKind = KindOf<simphone::Sms, MsgMdb::CSms, &suitedb::kSmsTable, &simphone::Phone::sms>;
 using MmsKind = KindOf<simphone::Mms, MsgMdb::CMms, &suitedb::kMmsTable, &simphone::Phone::mms>;
 using ProfileKind = KindOf<simphone::Profile, SetMdb::CProfile, &suitedb::kProfileTable, &simphone::Phone::profiles>;

@@ -63,16 +63,11 @@ HRESULT RunKind(DataKind kind, const agentline::AgentRequest& request, WorkConte
         }
         return hr;
     }
-    case DataKind::Organiser:
-        return RunOnKind<OrganiserKind>(request, ctx);
-    case DataKind::Sms:
-        return RunOnKind<SmsKind>(request, ctx);
-    case DataKind::Mms:
-        return RunOnKind<MmsKind>(request, ctx);
-    case DataKind::Profile:
-        return RunOnKind<ProfileKind>(request, ctx);
-    case DataKind::PrivateData:
-        break;
+    case DataKind::Organiser: return RunOnKind<OrganiserKind>(request, ctx);
+    case DataKind::Sms: return RunOnKind<SmsKind>(request, ctx);
+    case DataKind::Mms: return RunOnKind<MmsKind>(request, ctx);
+    case DataKind::Profile: return RunOnKind<ProfileKind>(request, ctx);
+    case DataKind::PrivateData: break;
     }
     return E_INVALIDARG;
 }
@@ -110,8 +105,9 @@ private:
         const std::wstring line = GetCommandLineW();
         agentline::AgentRequest request;
         if (!agentline::ParseAgentCommandLine(line, request))
-            return Fail(kAgentBadCommandLine, L"not an agent command line \"<program> /WND:<window> /OP:<operation>\": " +
-                                                  agentline::WithoutPassword(line));
+            return Fail(kAgentBadCommandLine,
+                        L"not an agent command line \"<program> /WND:<window> /OP:<operation>\": " +
+                            agentline::WithoutPassword(line));
         m_strName = FileNameOf(request.program);
         const AgentStem* stem = FindAgentStem(m_strName);
         if (!stem || !ServesVerb(*stem, request.verb))
@@ -126,8 +122,8 @@ private:
         reporter.Started(agentline::WithoutPassword(line));
 
         SetRegistryKey(key.c_str());
-        rovezo::UniqueKey phoneKey =
-            rovezo::OpenKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"), KEY_QUERY_VALUE);
+        rovezo::UniqueKey phoneKey = rovezo::OpenKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"),
+                                                     KEY_QUERY_VALUE);
         DWORD online = 0, port = 0, atCommands = 0;
         CString phoneFile;
         rovezo::ReadNumber(phoneKey.Get(), L"Online", online);
@@ -144,16 +140,19 @@ private:
 
         if (stem->kind == DataKind::PrivateData) {
             phone.privateLocked = true;
-            if (!simphone::SavePhone(static_cast<const wchar_t*>(phoneFile), phone, why)) return Fail(kAgentFailed, why);
+            if (!simphone::SavePhone(static_cast<const wchar_t*>(phoneFile), phone, why))
+                return Fail(kAgentFailed, why);
             reporter.Progress(1, 1);
             return kAgentSucceeded;
         }
-        if (!overAt) return WorkOnDatabase(*stem, request, phone, static_cast<const wchar_t*>(phoneFile), nullptr, reporter);
+        if (!overAt)
+            return WorkOnDatabase(*stem, request, phone, static_cast<const wchar_t*>(phoneFile), nullptr, reporter);
 
         atphone::SerialPort serial;
         DWORD error = 0;
         if (!serial.Open(static_cast<int>(port), error))
-            return Fail(kAgentPhoneSilent, L"cannot open COM" + std::to_wstring(port) + L" (error " + std::to_wstring(error) + L")");
+            return Fail(kAgentPhoneSilent,
+                        L"cannot open COM" + std::to_wstring(port) + L" (error " + std::to_wstring(error) + L")");
         atphone::AtChannel channel(serial, atphone::AtTiming{});
         atphone::AtPhone atPhone(channel);
         if (!atPhone.Start()) return PhoneFailed(atPhone, 0, 0);
@@ -167,7 +166,8 @@ private:
         std::wstring why = L"the phone failed: " + std::wstring(text.begin(), text.end());
         if (done > 0)
             return Fail(kAgentPhonePartlyDone, why + L"; the phone's side is partly done: " + std::to_wstring(done) +
-                                                   L" of " + std::to_wstring(total) + L" records, the databases are unchanged");
+                                                   L" of " + std::to_wstring(total) +
+                                                   L" records, the databases are unchanged");
         switch (failure.reply.result) {
         case atphone::AtResult::NoAnswer:
         case atphone::AtResult::PortGone: return Fail(kAgentPhoneSilent, why);
@@ -208,14 +208,16 @@ private:
             return Fail(BusyOrFailed(hr), L"cannot start changing the database " + std::wstring(file) + HrText(hr));
         WorkContext ctx{db, phone, reporter, false, std::wstring()};
         for (int i = 0; i < 2 && SUCCEEDED(hr); ++i)
-            if (const suitedb::SuiteTable* definition = tables[i]; definition && FAILED(hr = db.EnsureTable(*definition)))
+            if (const suitedb::SuiteTable* definition = tables[i];
+                definition && FAILED(hr = db.EnsureTable(*definition)))
                 ctx.error = std::wstring(L"cannot create the table ") + definition->name;
         if (SUCCEEDED(hr)) hr = RunKind(stem.kind, request, ctx);
         if (SUCCEEDED(hr) && side && ctx.phoneChanged) {
             bool moved = false;
             const bool pushed = stem.kind == DataKind::Phonebook
                                     ? side->PushContacts(before.contacts, phone.contacts, reporter)
-                                    : side->PushMessages(before.sms, phone.sms, request.verb == L"Send", moved, reporter);
+                                    : side->PushMessages(before.sms, phone.sms, request.verb == L"Send", moved,
+                                                         reporter);
             if (!pushed) {
                 db.m_session.Abort();
                 return PhoneFailed(*atPhone, side->Done(), side->Total());
@@ -226,7 +228,8 @@ private:
         if (SUCCEEDED(hr)) hr = db.m_session.Commit();
         if (FAILED(hr)) {
             db.m_session.Abort();
-            return Fail(BusyOrFailed(hr), (ctx.error.empty() ? L"the database refused the change" : ctx.error) + HrText(hr));
+            return Fail(BusyOrFailed(hr),
+                        (ctx.error.empty() ? L"the database refused the change" : ctx.error) + HrText(hr));
         }
         std::wstring why;
         if (ctx.phoneChanged && !phoneFile.empty() && !SaveFilePart(phoneFile, phone, atPhone != nullptr, why))
@@ -235,7 +238,8 @@ private:
     }
 
     // Over AT commands only the groups live in the file, beside what the phone keeps there itself.
-    static bool SaveFilePart(const std::wstring& phoneFile, const simphone::Phone& phone, bool overAt, std::wstring& rWhy) {
+    static bool SaveFilePart(const std::wstring& phoneFile, const simphone::Phone& phone, bool overAt,
+                             std::wstring& rWhy) {
         if (!overAt) return simphone::SavePhone(phoneFile, phone, rWhy);
         simphone::Phone current;
         if (!simphone::LoadPhone(phoneFile, current, rWhy)) return false;

@@ -20,17 +20,17 @@ struct OperationForm {
 
 constexpr OperationForm kOperationForms[] = {
     // verb          option   value               tokens
-    {L"Load",      L"MEM",  ValueKind::Token,    L" ME SM ALL "},
-    {L"Write",     L"",     ValueKind::None,     L""},
-    {L"Modify",    L"",     ValueKind::None,     L""},
-    {L"Delete",    L"",     ValueKind::None,     L""},
-    {L"DeleteAll", L"TYPE", ValueKind::Number,   L""},
-    {L"Send",      L"",     ValueKind::None,     L""},
-    {L"SetRead",   L"",     ValueKind::None,     L""},
-    {L"Move",      L"MEM",  ValueKind::Token,    L" PC SM ME "},
-    {L"Move",      L"TYPE", ValueKind::Number,   L""},
-    {L"Lock",      L"",     ValueKind::None,     L""},
-    {L"Lock",      L"PWD",  ValueKind::Password, L""},
+    {L"Load", L"MEM", ValueKind::Token, L" ME SM ALL "},
+    {L"Write", L"", ValueKind::None, L""},
+    {L"Modify", L"", ValueKind::None, L""},
+    {L"Delete", L"", ValueKind::None, L""},
+    {L"DeleteAll", L"TYPE", ValueKind::Number, L""},
+    {L"Send", L"", ValueKind::None, L""},
+    {L"SetRead", L"", ValueKind::None, L""},
+    {L"Move", L"MEM", ValueKind::Token, L" PC SM ME "},
+    {L"Move", L"TYPE", ValueKind::Number, L""},
+    {L"Lock", L"", ValueKind::None, L""},
+    {L"Lock", L"PWD", ValueKind::Password, L""},
 };
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -65,15 +65,12 @@ bool IsDecimalInt(std::wstring_view text) {
 
 bool IsValidValue(const OperationForm& form, std::wstring_view value) {
     switch (form.kind) {
-    case ValueKind::None:
-        return value.empty();
+    case ValueKind::None: return value.empty();
     case ValueKind::Token:
         return !value.empty() && value.find(L' ') == std::wstring_view::npos &&
                form.tokens.find(L" " + std::wstring(value) + L" ") != std::wstring_view::npos;
-    case ValueKind::Number:
-        return IsDecimalInt(value);
-    case ValueKind::Password:
-        return value.find_first_of(L" \t\"") == std::wstring_view::npos;
+    case ValueKind::Number: return IsDecimalInt(value);
+    case ValueKind::Password: return value.find_first_of(L" \t\"") == std::wstring_view::npos;
     }
     return false;
 }

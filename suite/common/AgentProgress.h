@@ -36,11 +36,11 @@ enum AgentExitCode : int {
     kAgentNoRegistryKey = 3,   // no application registry key in kRegistryKeyVariable
     kAgentNotSupported = 4,    // no such operation for this data kind
     // A phone that speaks AT commands (the report names the command and its answer):
-    kAgentPhoneSilent = 5,     // it does not answer, or its port went away
-    kAgentPhoneNonsense = 6,   // it answers without a result code or with what makes no sense
-    kAgentPhoneRefused = 7,    // it answers ERROR, +CME ERROR: <n> or +CMS ERROR: <n>
-    kAgentPhonePartlyDone = 8, // it failed after some records: the report says how many; the databases are unchanged
-    kAgentDatabaseBusy = 9,    // another program held the database too long; nothing changed
+    kAgentPhoneSilent = 5,      // it does not answer, or its port went away
+    kAgentPhoneNonsense = 6,    // it answers without a result code or with what makes no sense
+    kAgentPhoneRefused = 7,     // it answers ERROR, +CME ERROR: <n> or +CMS ERROR: <n>
+    kAgentPhonePartlyDone = 8,  // it failed after some records: the report says how many; the databases are unchanged
+    kAgentDatabaseBusy = 9,     // another program held the database too long; nothing changed
 };
 
 }  // namespace agentwork

@@ -128,8 +128,8 @@ HRESULT EnsureProviderRegistered() {
     rovezo::UniqueModule module(LoadLibraryW(dll));
     if (!module) return HRESULT_FROM_WIN32(GetLastError());
     typedef HRESULT(STDAPICALLTYPE * RegisterFn)();
-    RegisterFn registerServer =
-        reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(GetProcAddress(module.Get(), "DllRegisterServer")));
+    RegisterFn registerServer = reinterpret_cast<RegisterFn>(
+        reinterpret_cast<void*>(GetProcAddress(module.Get(), "DllRegisterServer")));
     return registerServer ? registerServer() : E_NOINTERFACE;
 }
 

@@ -107,10 +107,11 @@ private:
             std::printf("conmgr: %ls\n", step.text.c_str());
             std::fflush(stdout);
             const bool looks = step.kind == conmgr::StepKind::Probe || step.kind == conmgr::StepKind::Watch;
-            const conmgr::ProbeResult result = !looks ? (conmgr::ApplyStep(step, why) ? conmgr::ProbeResult::Connected
-                                                                                      : conmgr::ProbeResult::WriteFailed)
+            const conmgr::ProbeResult result = !looks
+                                                   ? (conmgr::ApplyStep(step, why) ? conmgr::ProbeResult::Connected
+                                                                                   : conmgr::ProbeResult::WriteFailed)
                                                : step.kind == conmgr::StepKind::Probe ? conmgr::Probe(step, why)
-                                                                                     : conmgr::Watch(step, why);
+                                                                                      : conmgr::Watch(step, why);
             if (result != conmgr::ProbeResult::Connected) {
                 std::fprintf(stderr, "ConMgr: %ls\n", why.c_str());
                 return result == conmgr::ProbeResult::NoPhone ? kNoPhone : kWriteFailed;

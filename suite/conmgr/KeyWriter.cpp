@@ -73,20 +73,13 @@ bool WriteDevice(const Step& step, bool attach, std::wstring& rError) {
 
 bool ApplyStep(const Step& step, std::wstring& rError) {
     switch (step.kind) {
-    case StepKind::Connect:
-        return WritePhoneFunctions(step, rError) && WriteCurrentPhone(step, true, rError);
-    case StepKind::Disconnect:
-        return WriteCurrentPhone(Step(), false, rError);
-    case StepKind::Attach:
-        return WriteDevice(step, true, rError);
-    case StepKind::Detach:
-        return WriteDevice(step, false, rError);
-    case StepKind::Wait:
-        Sleep(step.waitMs);
-        return true;
+    case StepKind::Connect: return WritePhoneFunctions(step, rError) && WriteCurrentPhone(step, true, rError);
+    case StepKind::Disconnect: return WriteCurrentPhone(Step(), false, rError);
+    case StepKind::Attach: return WriteDevice(step, true, rError);
+    case StepKind::Detach: return WriteDevice(step, false, rError);
+    case StepKind::Wait: Sleep(step.waitMs); return true;
     case StepKind::Probe:
-    case StepKind::Watch:
-        break;  // they look at ports first: PortProbe.h
+    case StepKind::Watch: break;  // they look at ports first: PortProbe.h
     }
     return Fail(rError, L"unknown step");
 }

@@ -136,8 +136,7 @@ bool ParseStep(const std::vector<std::wstring>& tokens, const std::wstring& base
         for (const wchar_t* k : command->optional) allowed = allowed || key == k;
         if (eq == std::wstring::npos || !allowed)
             return Fail(rError, std::wstring(command->name) + L" does not take \"" + tokens[i] + L"\"");
-        if (!args.emplace(key, tokens[i].substr(eq + 1)).second)
-            return Fail(rError, key + L" is given twice");
+        if (!args.emplace(key, tokens[i].substr(eq + 1)).second) return Fail(rError, key + L" is given twice");
     }
     for (const wchar_t* k : command->required) {
         auto it = args.find(k);

@@ -25,7 +25,7 @@ struct Step {
     std::vector<int> ports;  // the ports a watch looks at
     DWORD everyMs = 0;       // a watch's pause between two looks
     DWORD forMs = 0;         // how long a watch lasts; 0: until the program is ended
-    std::wstring text;  // the step as written, for the report
+    std::wstring text;       // the step as written, for the report
 };
 
 // One step from its tokens ("connect", "model=N970", ...). Relative phone files are

@@ -113,7 +113,6 @@ private:
     std::vector<std::wstring> m_fields;
 };
 
-
 double Fields::Date(size_t i, const wchar_t* what) const {
     double date = 0;
     if (!ParseDateText(m_fields[i], date))
@@ -311,7 +310,8 @@ bool SavePhone(const std::wstring& path, const Phone& phone, std::wstring& rErro
     auto num = [](int n) { return std::to_wstring(n); };
     std::vector<std::wstring> lines{L"# Simulated phone, written by the suite's agent programs"};
     lines.push_back(Join({L"private", phone.privateLocked ? L"locked" : L"unlocked"}));
-    for (const Group& g : phone.groups) lines.push_back(Join({L"group", num(g.index), Escape(g.name), Escape(g.ringTone)}));
+    for (const Group& g : phone.groups)
+        lines.push_back(Join({L"group", num(g.index), Escape(g.name), Escape(g.ringTone)}));
     for (const Contact& c : phone.contacts)
         lines.push_back(Join({L"contact", NameOf(kMemories, static_cast<int>(c.memory)), num(c.index), Escape(c.group),
                               Escape(c.name), Escape(c.number), Escape(c.email)}));
@@ -327,8 +327,8 @@ bool SavePhone(const std::wstring& path, const Phone& phone, std::wstring& rErro
         lines.push_back(Join({L"mms", num(m.index), NameOf(kBoxes, static_cast<int>(m.box)), num(m.read),
                               Escape(m.from), Escape(m.subject), FormatDate(m.date)}));
     for (const Profile& p : phone.profiles)
-        lines.push_back(Join({L"profile", num(p.index), Escape(p.name), Escape(p.ringTone), num(p.volume),
-                              num(p.vibrate)}));
+        lines.push_back(
+            Join({L"profile", num(p.index), Escape(p.name), Escape(p.ringTone), num(p.volume), num(p.vibrate)}));
     return WriteUtf8Lines(path, lines, rError);
 }
 

@@ -3,8 +3,8 @@
 //   # comment; blank lines are ignored; the file is UTF-8
 //   contact|<ME|SM>|<index>|<group name>|<name>|<number>|<e-mail>
 //   group|<index>|<name>|<ring tone>
-//   organiser|<schedule|anniversary|todo|miscellaneous|memo>|<index>|<title>|<location>|<note>|<start>|<end>|<alarm minutes or empty>|<done 0|1>
-//   sms|<ME|SM>|<index>|<inbox|sent|outbox|drafts>|<read 0|1>|<number>|<date>|<text>
+//   organiser|<schedule|anniversary|todo|miscellaneous|memo>|<index>|<title>|<location>|<note>|<start>|<end>|<alarm
+//   minutes or empty>|<done 0|1> sms|<ME|SM>|<index>|<inbox|sent|outbox|drafts>|<read 0|1>|<number>|<date>|<text>
 //   mms|<index>|<inbox|sent|outbox|drafts>|<read 0|1>|<from>|<subject>|<date>
 //   profile|<index>|<name>|<ring tone>|<volume 0-7>|<vibrate 0|1>
 //   private|<locked|unlocked>

@@ -16,7 +16,7 @@ std::wstring SystemError(const wchar_t* what, const std::wstring& path) {
 bool ReadUtf8Lines(const std::wstring& path, std::vector<std::wstring>& rLines, std::wstring& rError) {
     rLines.clear();
     rovezo::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         rError = SystemError(L"cannot open", path);
         return false;
@@ -32,8 +32,8 @@ bool ReadUtf8Lines(const std::wstring& path, std::vector<std::wstring>& rLines, 
     }
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     DWORD read = 0;
-    if (!bytes.empty() && (!ReadFile(file.Get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-                           read != bytes.size())) {
+    if (!bytes.empty() &&
+        (!ReadFile(file.Get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size())) {
         rError = SystemError(L"cannot read", path);
         return false;
     }
@@ -78,15 +78,16 @@ bool WriteUtf8Lines(const std::wstring& path, const std::vector<std::wstring>& l
     }
     const std::wstring temporary = path + L".new";
     {
-        rovezo::UniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        rovezo::UniqueFile file(
+            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) {
             rError = SystemError(L"cannot create", temporary);
             return false;
         }
         DWORD written = 0;
-        if (!bytes.empty() && (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-                               written != bytes.size())) {
+        if (!bytes.empty() &&
+            (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+             written != bytes.size())) {
             rError = SystemError(L"cannot write", temporary);
             return false;
         }

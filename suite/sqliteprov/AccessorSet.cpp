@@ -28,7 +28,9 @@ DBBINDSTATUS CheckBinding(const DBBINDING& b, const TableSchema* schema, bool bo
 
 // Parts of one binding must not overlap each other within the row.
 bool PartsOverlap(const DBBINDING& b) {
-    struct Span { DBBYTEOFFSET start, size; };
+    struct Span {
+        DBBYTEOFFSET start, size;
+    };
     Span spans[3];
     int n = 0;
     if (b.dwPart & DBPART_VALUE) spans[n++] = {b.obValue, b.cbMaxLen};

@@ -32,7 +32,8 @@ public:
     Accessor* Find(HACCESSOR handle) const;
     HRESULT AddRef(HACCESSOR handle, DBREFCOUNT* pcRefCount);
     HRESULT Release(HACCESSOR handle, DBREFCOUNT* pcRefCount);
-    HRESULT GetBindings(HACCESSOR handle, DBACCESSORFLAGS* pdwFlags, DBCOUNTITEM* pcBindings, DBBINDING** prgBindings) const;
+    HRESULT GetBindings(HACCESSOR handle, DBACCESSORFLAGS* pdwFlags, DBCOUNTITEM* pcBindings,
+                        DBBINDING** prgBindings) const;
 
 private:
     std::vector<std::unique_ptr<Accessor>> m_accessors;

@@ -33,7 +33,8 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-        if (lock) ++g_moduleRefs; else --g_moduleRefs;
+        if (lock) ++g_moduleRefs;
+        else --g_moduleRefs;
         return S_OK;
     }
 

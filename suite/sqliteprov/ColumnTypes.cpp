@@ -14,6 +14,7 @@ struct DeclaredTypeRule {
     DBTYPE type;
 };
 
+// clang-format off
 const DeclaredTypeRule kDeclaredTypes[] = {
     {"INTEGER", DBTYPE_I4},    {"INT", DBTYPE_I4},        {"SMALLINT", DBTYPE_I4},
     {"TINYINT", DBTYPE_I4},    {"MEDIUMINT", DBTYPE_I4},  {"BIGINT", DBTYPE_I8},
@@ -24,17 +25,20 @@ const DeclaredTypeRule kDeclaredTypes[] = {
     {"DATE", DBTYPE_DATE},     {"DATETIME", DBTYPE_DATE}, {"BLOB", DBTYPE_BYTES},
     {"BOOLEAN", DBTYPE_BOOL},
 };
+// clang-format on
 
 struct FixedSize {
     DBTYPE type;
     DBLENGTH bytes;
 };
 
+// clang-format off
 const FixedSize kFixedSizes[] = {
     {DBTYPE_I1, 1}, {DBTYPE_UI1, 1}, {DBTYPE_I2, 2}, {DBTYPE_UI2, 2}, {DBTYPE_BOOL, 2},
     {DBTYPE_I4, 4}, {DBTYPE_UI4, 4}, {DBTYPE_R4, 4}, {DBTYPE_I8, 8}, {DBTYPE_UI8, 8},
     {DBTYPE_R8, 8}, {DBTYPE_DATE, 8}, {DBTYPE_CY, 8},
 };
+// clang-format on
 
 const DBLENGTH kUnbounded = ~static_cast<DBLENGTH>(0);
 
@@ -63,9 +67,11 @@ DBLENGTH FixedSizeOf(DBTYPE type) {
 
 ColumnType ColumnTypeFromDeclared(const char* declared) {
     std::string upper;
-    for (const char* p = declared ? declared : ""; *p; ++p) upper += static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+    for (const char* p = declared ? declared : ""; *p; ++p)
+        upper += static_cast<char>(toupper(static_cast<unsigned char>(*p)));
     size_t start = upper.find_first_not_of(' ');
-    if (start == std::string::npos) upper.clear(); else upper.erase(0, start);
+    if (start == std::string::npos) upper.clear();
+    else upper.erase(0, start);
     std::string word = upper.substr(0, upper.find_first_of(" ("));
 
     DBTYPE type = TypeByAffinity(upper);

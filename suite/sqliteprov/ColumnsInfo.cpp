@@ -100,7 +100,7 @@ HRESULT MapColumnNames(const TableSchema& schema, bool bookmarks, DBORDINAL cCol
 HRESULT CanConvertColumn(Converter& converter, DBTYPE wFromType, DBTYPE wToType, DBCONVERTFLAGS dwConvertFlags) {
     if (dwConvertFlags & DBCONVERTFLAGS_PARAMETER) return DB_E_BADCONVERTFLAG;
     if (dwConvertFlags & ~static_cast<DBCONVERTFLAGS>(DBCONVERTFLAGS_COLUMN | DBCONVERTFLAGS_ISLONG |
-                                                       DBCONVERTFLAGS_ISFIXEDLENGTH | DBCONVERTFLAGS_FROMVARIANT))
+                                                      DBCONVERTFLAGS_ISFIXEDLENGTH | DBCONVERTFLAGS_FROMVARIANT))
         return DB_E_BADCONVERTFLAG;
     if (!IsBindableType(wFromType) || !IsBindableType(wToType)) return S_FALSE;
     if (wFromType == wToType) return S_OK;

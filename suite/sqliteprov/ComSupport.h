@@ -27,7 +27,9 @@ template <class T>
 class ComPtr {
 public:
     ComPtr() noexcept = default;
-    ComPtr(T* p) noexcept : m_p(p) { if (m_p) m_p->AddRef(); }
+    ComPtr(T* p) noexcept : m_p(p) {
+        if (m_p) m_p->AddRef();
+    }
     ComPtr(const ComPtr& other) noexcept : ComPtr(other.m_p) {}
     ComPtr(ComPtr&& other) noexcept : m_p(other.m_p) { other.m_p = nullptr; }
     ~ComPtr() { Reset(); }
@@ -84,12 +86,12 @@ private:
 };
 
 // Reference counting shared by the provider's non-aggregatable objects.
-#define ORVSQL_IUNKNOWN_REFCOUNT                                                       \
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }                     \
-    ULONG STDMETHODCALLTYPE Release() override {                                       \
-        ULONG n = --m_refs;                                                            \
-        if (n == 0) delete this;                                                       \
-        return n;                                                                      \
+#define ORVSQL_IUNKNOWN_REFCOUNT                                   \
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; } \
+    ULONG STDMETHODCALLTYPE Release() override {                   \
+        ULONG n = --m_refs;                                        \
+        if (n == 0) delete this;                                   \
+        return n;                                                  \
     }
 
 }  // namespace orvsql

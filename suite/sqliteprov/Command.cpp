@@ -77,8 +77,9 @@ HRESULT Command::Execute(IUnknown* pUnkOuter, REFIID riid, DBPARAMS* pParams, DB
     if (m_text.empty()) return DB_E_NOCOMMAND;
     const bool wantsRowset = ppRowset && !IsEqualIID(riid, IID_NULL);
     const std::vector<DBPROP> copyProperties = wantsRowset ? CopyProperties(riid) : std::vector<DBPROP>();
-    const RowsWanted wanted = !wantsRowset ? RowsWanted::None
-                              : copyProperties.empty() ? RowsWanted::Stream : RowsWanted::Copy;
+    const RowsWanted wanted = !wantsRowset             ? RowsWanted::None
+                              : copyProperties.empty() ? RowsWanted::Stream
+                                                       : RowsWanted::Copy;
     Connection::Guard guard(*m_session->Database());
     CommandResult result;
     Connection& connection = *m_session->Database();
@@ -87,8 +88,10 @@ HRESULT Command::Execute(IUnknown* pUnkOuter, REFIID riid, DBPARAMS* pParams, DB
         hr = ExecuteWithParameters(*pParams, wanted, result);
     } else if (m_prepareAsked && SUCCEEDED(hr = EnsurePrepared()) && !m_several) {
         // Parameters no set gives are NULL.
-        hr = RunPrepared(connection, m_prepared, 1, [this](size_t) { return HResultFromSqlite(sqlite3_clear_bindings(m_prepared.Get()), nullptr); },
-                         wanted, result);
+        hr = RunPrepared(
+            connection, m_prepared, 1,
+            [this](size_t) { return HResultFromSqlite(sqlite3_clear_bindings(m_prepared.Get()), nullptr); }, wanted,
+            result);
     } else if (SUCCEEDED(hr)) {
         hr = RunCommandText(connection, ToUtf8(m_text.c_str(), static_cast<int>(m_text.size())), wanted, result);
     }
@@ -115,13 +118,14 @@ HRESULT Command::ExecuteWithParameters(const DBPARAMS& params, RowsWanted wanted
         const Accessor* accessor;
         BYTE* data;
     } sets{this, accessor, static_cast<BYTE*>(params.pData)};
-    return RunPrepared(*m_session->Database(), m_prepared, params.cParamSets,
-                       [&sets](size_t k) {
-                           Command& c = *sets.command;
-                           return c.m_parameters.Bind(c.m_prepared.Get(), *sets.accessor,
-                                                      sets.data + k * sets.accessor->rowSize, c.m_converter, c.m_scratch);
-                       },
-                       wanted, result);
+    return RunPrepared(
+        *m_session->Database(), m_prepared, params.cParamSets,
+        [&sets](size_t k) {
+            Command& c = *sets.command;
+            return c.m_parameters.Bind(c.m_prepared.Get(), *sets.accessor, sets.data + k * sets.accessor->rowSize,
+                                       c.m_converter, c.m_scratch);
+        },
+        wanted, result);
 }
 
 HRESULT Command::OpenResult(CommandResult& result, REFIID riid, const std::vector<DBPROP>& copyProperties,
@@ -160,7 +164,8 @@ HRESULT Command::GetCommandText(GUID* pguidDialect, LPOLESTR* ppwszCommand) {
     memcpy(*ppwszCommand, m_text.c_str(), bytes);
     if (pguidDialect) {
         HRESULT hr = IsEqualGUID(*pguidDialect, DBGUID_DEFAULT) || IsEqualGUID(*pguidDialect, m_dialect)
-                         ? S_OK : DB_S_DIALECTIGNORED;
+                         ? S_OK
+                         : DB_S_DIALECTIGNORED;
         *pguidDialect = m_dialect;
         return hr;
     }
@@ -179,7 +184,7 @@ HRESULT Command::SetCommandText(REFGUID rguidDialect, LPCOLESTR pwszCommand) {
 }
 
 HRESULT Command::GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
-                           DBPROPSET** prgPropertySets) {
+                               DBPROPSET** prgPropertySets) {
     return m_properties.Get(cPropertyIDSets, rgPropertyIDSets, pcPropertySets, prgPropertySets);
 }
 HRESULT Command::SetProperties(ULONG cPropertySets, DBPROPSET rgPropertySets[]) {

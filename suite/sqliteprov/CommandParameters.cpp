@@ -20,6 +20,7 @@ struct TypeName {
 };
 
 // The standard OLE DB type names a consumer may give in DBPARAMBINDINFO.
+// clang-format off
 const TypeName kTypeNames[] = {
     {L"DBTYPE_I1", DBTYPE_I1},          {L"DBTYPE_I2", DBTYPE_I2},         {L"DBTYPE_I4", DBTYPE_I4},
     {L"DBTYPE_I8", DBTYPE_I8},          {L"DBTYPE_UI1", DBTYPE_UI1},       {L"DBTYPE_UI2", DBTYPE_UI2},
@@ -30,6 +31,7 @@ const TypeName kTypeNames[] = {
     {L"DBTYPE_BINARY", DBTYPE_BYTES},   {L"DBTYPE_VARBINARY", DBTYPE_BYTES},
     {L"DBTYPE_LONGVARBINARY", DBTYPE_BYTES},
 };
+// clang-format on
 
 const DBLENGTH kUnbounded = ~static_cast<DBLENGTH>(0);
 

@@ -110,8 +110,8 @@ HRESULT PrepareFirst(Connection& connection, const std::string& sql, Statement& 
     return statement ? S_OK : DB_E_NOCOMMAND;
 }
 
-HRESULT RunPrepared(Connection& connection, Statement& statement, size_t sets, const std::function<HRESULT(size_t)>& bind,
-                    RowsWanted wanted, CommandResult& result) {
+HRESULT RunPrepared(Connection& connection, Statement& statement, size_t sets,
+                    const std::function<HRESULT(size_t)>& bind, RowsWanted wanted, CommandResult& result) {
     sqlite3* db = connection.Db();
     sqlite3_stmt* stmt = statement.Get();
     const bool readOnly = sqlite3_stmt_readonly(stmt) != 0;

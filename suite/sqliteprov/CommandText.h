@@ -33,7 +33,7 @@ HRESULT PrepareFirst(Connection& connection, const std::string& sql, Statement& 
 // Runs a prepared statement once for each of sets parameter sets, bind(k) binding set
 // k; the sets are applied whole or not at all. With rows wanted (one set) the result
 // streams, taking the statement, or is copied.
-HRESULT RunPrepared(Connection& connection, Statement& statement, size_t sets, const std::function<HRESULT(size_t)>& bind,
-                    RowsWanted wanted, CommandResult& result);
+HRESULT RunPrepared(Connection& connection, Statement& statement, size_t sets,
+                    const std::function<HRESULT(size_t)>& bind, RowsWanted wanted, CommandResult& result);
 
 }  // namespace orvsql

@@ -12,6 +12,7 @@ namespace orvsql {
 
 namespace {
 
+// clang-format off
 const PropertyDef kDataSourceProperties[] = {
     {&DBPROPSET_DBINIT, DBPROP_INIT_DATASOURCE, VT_BSTR, true, 0, L"", L"Data Source"},
     {&DBPROPSET_DBINIT, DBPROP_INIT_MODE, VT_I4, true, DB_MODE_READWRITE, nullptr, L"Mode"},
@@ -35,6 +36,7 @@ const PropertyDef kDataSourceProperties[] = {
     {&DBPROPSET_DATASOURCEINFO, DBPROP_DATASOURCEREADONLY, VT_BOOL, false, 0, nullptr, L"Read-Only Data Source"},
     {&DBPROPSET_DATASOURCEINFO, DBPROP_SUPPORTEDTXNISOLEVELS, VT_I4, false, ISOLATIONLEVEL_SERIALIZABLE, nullptr, L"Isolation Levels"},
 };
+// clang-format on
 
 }  // namespace
 

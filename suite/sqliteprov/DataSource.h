@@ -20,7 +20,9 @@ class DataSource final : public IDBInitialize, public IDBProperties, public IDBC
 public:
     explicit DataSource(IUnknown* outer);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override { return m_outer->QueryInterface(riid, ppv); }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+        return m_outer->QueryInterface(riid, ppv);
+    }
     ULONG STDMETHODCALLTYPE AddRef() override { return m_outer->AddRef(); }
     ULONG STDMETHODCALLTYPE Release() override { return m_outer->Release(); }
 

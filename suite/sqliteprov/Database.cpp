@@ -89,8 +89,8 @@ HRESULT HResultFromSqlite(int rc, sqlite3* db) {
 int Statement::Prepare(sqlite3* db, const std::string& sql) {
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
-    return sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                              &m_stmt, nullptr);
+    return sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt,
+                              nullptr);
 }
 
 HRESULT Connection::Open(const std::wstring& path, bool readOnly, int busyTimeoutMs) {

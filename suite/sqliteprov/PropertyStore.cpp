@@ -174,8 +174,8 @@ HRESULT PropertyStore::Get(ULONG cIdSets, const DBPROPIDSET* idSets, ULONG* pcSe
     return ok ? DB_S_ERRORSOCCURRED : DB_E_ERRORSOCCURRED;
 }
 
-HRESULT PropertyStore::GetInfo(ULONG cIdSets, const DBPROPIDSET* idSets, ULONG* pcInfoSets,
-                               DBPROPINFOSET** ppInfoSets, OLECHAR** ppDescBuffer) const {
+HRESULT PropertyStore::GetInfo(ULONG cIdSets, const DBPROPIDSET* idSets, ULONG* pcInfoSets, DBPROPINFOSET** ppInfoSets,
+                               OLECHAR** ppDescBuffer) const {
     if (!pcInfoSets || !ppInfoSets) return E_INVALIDARG;
     *pcInfoSets = 0;
     *ppInfoSets = nullptr;

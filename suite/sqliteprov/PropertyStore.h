@@ -13,7 +13,7 @@ namespace orvsql {
 struct PropertyDef {
     const GUID* set;
     DBPROPID id;
-    VARTYPE type;      // VT_BOOL, VT_I2, VT_I4 or VT_BSTR
+    VARTYPE type;  // VT_BOOL, VT_I2, VT_I4 or VT_BSTR
     bool writable;
     LONG defaultNumber;  // VT_BOOL: 0 or 1
     const wchar_t* defaultText;

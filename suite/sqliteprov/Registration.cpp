@@ -23,7 +23,7 @@ std::wstring ClsidText() {
 }
 
 struct RegistryEntry {
-    std::wstring key;    // below the classes root
+    std::wstring key;     // below the classes root
     const wchar_t* name;  // value name, null for the default value
     std::wstring text;
 };

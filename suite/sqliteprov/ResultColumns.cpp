@@ -13,7 +13,10 @@ struct ClassType {
 
 // The declared type that stands for each storage class.
 const ClassType kClassTypes[] = {
-    {SQLITE_INTEGER, "BIGINT"}, {SQLITE_FLOAT, "REAL"}, {SQLITE_TEXT, "TEXT"}, {SQLITE_BLOB, "BLOB"},
+    {SQLITE_INTEGER, "BIGINT"},
+    {SQLITE_FLOAT, "REAL"},
+    {SQLITE_TEXT, "TEXT"},
+    {SQLITE_BLOB, "BLOB"},
 };
 
 }  // namespace

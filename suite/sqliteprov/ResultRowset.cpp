@@ -152,7 +152,8 @@ HRESULT ResultRowset::AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBREFC
     DBCOUNTITEM failed = 0;
     for (DBCOUNTITEM i = 0; i < cRows; ++i) {
         Row* row = Find(rghRows[i]);
-        if (row) ++row->refs; else ++failed;
+        if (row) ++row->refs;
+        else ++failed;
         if (rgRefCounts) rgRefCounts[i] = row ? row->refs : 0;
         if (rgRowStatus) rgRowStatus[i] = row ? DBROWSTATUS_S_OK : DBROWSTATUS_E_INVALID;
     }
@@ -217,7 +218,8 @@ HRESULT ResultRowset::CreateAccessor(DBACCESSORFLAGS dwAccessorFlags, DBCOUNTITE
                                      const DBBINDING rgBindings[], DBLENGTH cbRowSize, HACCESSOR* phAccessor,
                                      DBBINDSTATUS rgStatus[]) {
     Connection::Guard guard(*m_connection);
-    return m_accessors.Create(dwAccessorFlags, cBindings, rgBindings, cbRowSize, &m_schema, false, phAccessor, rgStatus);
+    return m_accessors.Create(dwAccessorFlags, cBindings, rgBindings, cbRowSize, &m_schema, false, phAccessor,
+                              rgStatus);
 }
 
 HRESULT ResultRowset::GetBindings(HACCESSOR hAccessor, DBACCESSORFLAGS* pdwAccessorFlags, DBCOUNTITEM* pcBindings,

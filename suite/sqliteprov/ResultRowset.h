@@ -24,7 +24,11 @@ namespace orvsql {
 HRESULT OpenResultRowset(IUnknown* specification, ConnectionPtr connection, Statement statement, REFIID riid,
                          IUnknown** ppRowset);
 
-class ResultRowset final : public IRowset, public IAccessor, public IColumnsInfo, public IRowsetInfo, public IConvertType {
+class ResultRowset final : public IRowset,
+                           public IAccessor,
+                           public IColumnsInfo,
+                           public IRowsetInfo,
+                           public IConvertType {
 public:
     ResultRowset(IUnknown* specification, ConnectionPtr connection, Statement statement);
 

@@ -114,8 +114,7 @@ void RowHandles::Recycle(HROW row) {
 std::vector<HROW> RowHandles::Pending(DBPENDINGSTATUS mask) const {
     std::vector<HROW> rows;
     for (size_t i = 0; i < m_slots.size(); ++i)
-        if (m_slots[i].inUse && (m_slots[i].pending & mask) &&
-            m_slots[i].pending != DBPENDINGSTATUS_UNCHANGED)
+        if (m_slots[i].inUse && (m_slots[i].pending & mask) && m_slots[i].pending != DBPENDINGSTATUS_UNCHANGED)
             rows.push_back(HandleOf(i));
     return rows;
 }

@@ -57,10 +57,12 @@ void RefuseChanges(ULONG cSets, DBPROPSET* sets) {
         if (!IsEqualGUID(sets[s].guidPropertySet, DBPROPSET_ROWSET)) continue;
         for (ULONG p = 0; p < sets[s].cProperties; ++p) {
             DBPROP& prop = sets[s].rgProperties[p];
-            const bool on = (prop.vValue.vt == VT_BOOL && prop.vValue.boolVal) || (prop.vValue.vt == VT_I4 && prop.vValue.lVal);
+            const bool on = (prop.vValue.vt == VT_BOOL && prop.vValue.boolVal) ||
+                            (prop.vValue.vt == VT_I4 && prop.vValue.lVal);
             for (DBPROPID id : kChangeProperties)
                 if (prop.dwPropertyID == id && on)
-                    prop.dwStatus = prop.dwOptions == DBPROPOPTIONS_REQUIRED ? DBPROPSTATUS_NOTSETTABLE : DBPROPSTATUS_NOTSET;
+                    prop.dwStatus = prop.dwOptions == DBPROPOPTIONS_REQUIRED ? DBPROPSTATUS_NOTSETTABLE
+                                                                             : DBPROPSTATUS_NOTSET;
         }
     }
 }
@@ -154,11 +156,11 @@ DBTYPE Rowset::ColumnTypeOf(DBORDINAL ordinal) const {
     return ordinal == 0 ? static_cast<DBTYPE>(DBTYPE_BYTES) : m_schema.columns[ordinal - 1].type;
 }
 
-
 HRESULT Rowset::QueryInterface(REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IRowset)) *ppv = static_cast<IRowset*>(static_cast<IRowsetScroll*>(this));
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IRowset))
+        *ppv = static_cast<IRowset*>(static_cast<IRowsetScroll*>(this));
     else if (IsEqualIID(riid, IID_IAccessor)) *ppv = static_cast<IAccessor*>(this);
     else if (IsEqualIID(riid, IID_IColumnsInfo)) *ppv = static_cast<IColumnsInfo*>(this);
     else if (IsEqualIID(riid, IID_IRowsetInfo)) *ppv = static_cast<IRowsetInfo*>(this);
@@ -168,7 +170,8 @@ HRESULT Rowset::QueryInterface(REFIID riid, void** ppv) {
     else if (IsEqualIID(riid, IID_IRowsetChange) && Has(DBPROP_IRowsetChange)) *ppv = static_cast<IRowsetChange*>(this);
     else if (IsEqualIID(riid, IID_IRowsetUpdate) && Has(DBPROP_IRowsetUpdate)) *ppv = static_cast<IRowsetUpdate*>(this);
     else if (IsEqualIID(riid, IID_IRowsetFind) && Has(DBPROP_IRowsetFind)) *ppv = static_cast<IRowsetFind*>(this);
-    else if (IsEqualIID(riid, IID_IRowsetIdentity) && Has(DBPROP_IRowsetIdentity)) *ppv = static_cast<IRowsetIdentity*>(this);
+    else if (IsEqualIID(riid, IID_IRowsetIdentity) && Has(DBPROP_IRowsetIdentity))
+        *ppv = static_cast<IRowsetIdentity*>(this);
     else return E_NOINTERFACE;
     AddRef();
     return S_OK;
@@ -206,8 +209,8 @@ HRESULT Rowset::MapColumnIDs(DBORDINAL cColumnIDs, const DBID rgColumnIDs[], DBO
     return MapColumnNames(m_schema, Has(DBPROP_BOOKMARKS), cColumnIDs, rgColumnIDs, rgColumns);
 }
 
-HRESULT Rowset::GetProperties(const ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[],
-                              ULONG* pcPropertySets, DBPROPSET** prgPropertySets) {
+HRESULT Rowset::GetProperties(const ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
+                              DBPROPSET** prgPropertySets) {
     return m_properties.Get(cPropertyIDSets, rgPropertyIDSets, pcPropertySets, prgPropertySets);
 }
 

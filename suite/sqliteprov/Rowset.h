@@ -148,8 +148,7 @@ private:
     HRESULT FetchForward(sqlite3_int64& gap, DBROWCOUNT count, std::vector<HROW>& rows);
     HRESULT FetchBackward(sqlite3_int64& gap, DBROWCOUNT count, std::vector<HROW>& rows);
     HRESULT Fetch(Position& position, DBROWOFFSET offset, DBROWCOUNT count, std::vector<HROW>& rows);
-    HRESULT HandOut(std::vector<HROW>& rows, HRESULT hr, DBCOUNTITEM* pcRowsObtained,
-                    HROW** prghRows);
+    HRESULT HandOut(std::vector<HROW>& rows, HRESULT hr, DBCOUNTITEM* pcRowsObtained, HROW** prghRows);
     HRESULT CountRows(DBCOUNTITEM& count);
     HRESULT RowAtIndex(DBCOUNTITEM index, sqlite3_int64& rowid, bool& found);
     Bookmark ParseBookmark(DBBKMARK cb, const BYTE* p, sqlite3_int64& rowid) const;

@@ -154,7 +154,8 @@ HRESULT Rowset::InsertRow(HCHAPTER, HACCESSOR hAccessor, void* pData, HROW* phRo
         for (size_t i = 0; i < accessor->bindings.size(); ++i)
             if (m_statuses[i] == DBSTATUS_S_OK || m_statuses[i] == DBSTATUS_S_ISNULL)
                 slot->changes[accessor->bindings[i].iOrdinal - 1].Assign(m_cells[i]);
-        if (phRow) *phRow = row; else m_rows.Release(row, nullptr);
+        if (phRow) *phRow = row;
+        else m_rows.Release(row, nullptr);
         return S_OK;
     }
     m_bindingsUsed.clear();
@@ -241,7 +242,8 @@ HRESULT Rowset::Update(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUN
     if (prgRowStatus) *prgRowStatus = nullptr;
     Connection::Guard guard(*m_connection);
     std::vector<HROW> rows = cRows ? std::vector<HROW>(rghRows, rghRows + cRows)
-                                   : m_rows.Pending(DBPENDINGSTATUS_NEW | DBPENDINGSTATUS_CHANGED | DBPENDINGSTATUS_DELETED);
+                                   : m_rows.Pending(DBPENDINGSTATUS_NEW | DBPENDINGSTATUS_CHANGED |
+                                                    DBPENDINGSTATUS_DELETED);
     std::vector<DBROWSTATUS> statuses(rows.size(), DBROWSTATUS_S_OK);
     // What each row sent is marked on its handle only once the file holds it: a
     // commit that fails leaves every change pending for a later Update.
@@ -281,15 +283,16 @@ HRESULT Rowset::Update(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUN
     return ReportRows(rows, statuses, failed, pcRows, prgRows, prgRowStatus);
 }
 
-HRESULT Rowset::Undo(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUNTITEM* pcRowsUndone,
-                     HROW** prgRowsUndone, DBROWSTATUS** prgRowStatus) {
+HRESULT Rowset::Undo(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUNTITEM* pcRowsUndone, HROW** prgRowsUndone,
+                     DBROWSTATUS** prgRowStatus) {
     if (cRows && !rghRows) return E_INVALIDARG;
     if (pcRowsUndone) *pcRowsUndone = 0;
     if (prgRowsUndone) *prgRowsUndone = nullptr;
     if (prgRowStatus) *prgRowStatus = nullptr;
     Connection::Guard guard(*m_connection);
     std::vector<HROW> rows = cRows ? std::vector<HROW>(rghRows, rghRows + cRows)
-                                   : m_rows.Pending(DBPENDINGSTATUS_NEW | DBPENDINGSTATUS_CHANGED | DBPENDINGSTATUS_DELETED);
+                                   : m_rows.Pending(DBPENDINGSTATUS_NEW | DBPENDINGSTATUS_CHANGED |
+                                                    DBPENDINGSTATUS_DELETED);
     std::vector<DBROWSTATUS> statuses(rows.size(), DBROWSTATUS_S_OK);
     size_t failed = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -322,7 +325,9 @@ HRESULT Rowset::ReportRows(const std::vector<HROW>& rows, const std::vector<DBRO
             if (prgRowStatus) outStatus[i] = statuses[i];
         }
         *pcRows = rows.size();
-        if (prgRows) *prgRows = outRows.Detach(); else for (HROW r : rows) m_rows.Release(r, nullptr);
+        if (prgRows) *prgRows = outRows.Detach();
+        else
+            for (HROW r : rows) m_rows.Release(r, nullptr);
         if (prgRowStatus) *prgRowStatus = outStatus.Detach();
     }
     for (HROW row : rows) m_rows.Recycle(row);
@@ -341,8 +346,8 @@ HRESULT Rowset::GetOriginalData(HROW hRow, HACCESSOR hAccessor, void* pData) {
     return FillRow(*slot, *accessor, static_cast<BYTE*>(pData), true);
 }
 
-HRESULT Rowset::GetPendingRows(HCHAPTER, DBPENDINGSTATUS dwRowStatus, DBCOUNTITEM* pcPendingRows,
-                               HROW** prgPendingRows, DBPENDINGSTATUS** prgPendingStatus) {
+HRESULT Rowset::GetPendingRows(HCHAPTER, DBPENDINGSTATUS dwRowStatus, DBCOUNTITEM* pcPendingRows, HROW** prgPendingRows,
+                               DBPENDINGSTATUS** prgPendingStatus) {
     if (pcPendingRows) *pcPendingRows = 0;
     if (prgPendingRows) *prgPendingRows = nullptr;
     if (prgPendingStatus) *prgPendingStatus = nullptr;

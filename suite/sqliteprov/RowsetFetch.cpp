@@ -35,7 +35,9 @@ HRESULT Rowset::Skip(sqlite3_stmt* s, sqlite3_int64& gap, DBROWOFFSET count, sql
 
 HRESULT Rowset::SkipForward(sqlite3_int64& gap, DBROWOFFSET count) { return Skip(m_skipForward.Get(), gap, count, 0); }
 
-HRESULT Rowset::SkipBackward(sqlite3_int64& gap, DBROWOFFSET count) { return Skip(m_skipBackward.Get(), gap, count, -1); }
+HRESULT Rowset::SkipBackward(sqlite3_int64& gap, DBROWOFFSET count) {
+    return Skip(m_skipBackward.Get(), gap, count, -1);
+}
 
 bool Rowset::CursorOn(sqlite3_int64 rowid) const {
     return m_cursorLive && m_cursorRowid == rowid && m_cursorGeneration == m_connection->Generation();
@@ -102,8 +104,7 @@ HRESULT Rowset::Fetch(Position& position, DBROWOFFSET offset, DBROWCOUNT count, 
     return FetchBackward(position.gap, -count, rows);
 }
 
-HRESULT Rowset::HandOut(std::vector<HROW>& rows, HRESULT hr, DBCOUNTITEM* pcRowsObtained,
-                        HROW** prghRows) {
+HRESULT Rowset::HandOut(std::vector<HROW>& rows, HRESULT hr, DBCOUNTITEM* pcRowsObtained, HROW** prghRows) {
     if (FAILED(hr)) {
         for (HROW row : rows) m_rows.Release(row, nullptr);
         return hr;
@@ -150,7 +151,8 @@ HRESULT Rowset::AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBREFCOUNT r
         ULONG refs = 0;
         RowSlot* slot = m_rows.Find(rghRows[i]);
         DBROWSTATUS status = !slot ? DBROWSTATUS_E_INVALID : slot->deleted ? DBROWSTATUS_E_DELETED : DBROWSTATUS_S_OK;
-        if (status == DBROWSTATUS_S_OK) m_rows.AddRef(rghRows[i], &refs); else ++failed;
+        if (status == DBROWSTATUS_S_OK) m_rows.AddRef(rghRows[i], &refs);
+        else ++failed;
         if (rgRefCounts) rgRefCounts[i] = refs;
         if (rgRowStatus) rgRowStatus[i] = status;
     }
@@ -268,8 +270,7 @@ HRESULT Rowset::GetRowsByBookmark(HCHAPTER, DBCOUNTITEM cRows, const DBBKMARK rg
         if (ParseBookmark(rgcbBookmarks[i], rgpBookmarks[i], rowid) != Bookmark::Row ||
             FAILED(GapBeforeBookmark(rgcbBookmarks[i], rgpBookmarks[i], gap)))
             status = DBROWSTATUS_E_INVALID;
-        else
-            rghRows[i] = m_rows.Acquire(rowid);
+        else rghRows[i] = m_rows.Acquire(rowid);
         if (status != DBROWSTATUS_S_OK) ++failed;
         if (rgRowStatus) rgRowStatus[i] = status;
     }
@@ -309,8 +310,8 @@ HRESULT Rowset::RowAtIndex(DBCOUNTITEM index, sqlite3_int64& rowid, bool& found)
     return hr;
 }
 
-HRESULT Rowset::GetApproximatePosition(HCHAPTER, DBBKMARK cbBookmark, const BYTE* pBookmark,
-                                       DBCOUNTITEM* pulPosition, DBCOUNTITEM* pcRows) {
+HRESULT Rowset::GetApproximatePosition(HCHAPTER, DBBKMARK cbBookmark, const BYTE* pBookmark, DBCOUNTITEM* pulPosition,
+                                       DBCOUNTITEM* pcRows) {
     if (cbBookmark && !pBookmark) return E_INVALIDARG;
     Connection::Guard guard(*m_connection);
     DBCOUNTITEM count = 0;
@@ -413,7 +414,9 @@ HRESULT Rowset::FillRow(const RowSlot& slot, const Accessor& accessor, BYTE* pDa
             const StoredCell* pending = nullptr;
             if (!original && !slot.changes.empty() && slot.changes[b.iOrdinal - 1].present)
                 pending = &slot.changes[b.iOrdinal - 1];
-            Cell cell = pending ? pending->View() : isNew ? Cell() : CellFromColumn(source, static_cast<int>(b.iOrdinal));
+            Cell cell = pending ? pending->View()
+                        : isNew ? Cell()
+                                : CellFromColumn(source, static_cast<int>(b.iOrdinal));
             DBTYPE columnType = ColumnTypeOf(b.iOrdinal);
             // The stored class may differ from the column's type whatever the binding.
             bool direct = cell.kind == SQLITE_NULL || (b.wType == DBTYPE_WSTR && cell.kind == SQLITE_TEXT);

@@ -13,9 +13,16 @@ const DBCOMPAREOP kCaseFlags = DBCOMPAREOPS_CASESENSITIVE | DBCOMPAREOPS_CASEINS
 
 bool IsNumeric(DBTYPE t) {
     switch (t) {
-    case DBTYPE_I1: case DBTYPE_UI1: case DBTYPE_I2: case DBTYPE_UI2: case DBTYPE_I4: case DBTYPE_UI4:
-    case DBTYPE_I8: case DBTYPE_R4: case DBTYPE_R8: case DBTYPE_DATE:
-        return true;
+    case DBTYPE_I1:
+    case DBTYPE_UI1:
+    case DBTYPE_I2:
+    case DBTYPE_UI2:
+    case DBTYPE_I4:
+    case DBTYPE_UI4:
+    case DBTYPE_I8:
+    case DBTYPE_R4:
+    case DBTYPE_R8:
+    case DBTYPE_DATE: return true;
     default: return false;
     }
 }
@@ -44,7 +51,8 @@ int CompareValues(DBTYPE t, const BYTE* row, DBLENGTH rowBytes, const BYTE* soug
     if (t == DBTYPE_WSTR) {
         int n = CompareStringW(LOCALE_INVARIANT, caseSensitive ? 0 : NORM_IGNORECASE,
                                reinterpret_cast<const wchar_t*>(row), static_cast<int>(rowBytes / sizeof(wchar_t)),
-                               reinterpret_cast<const wchar_t*>(sought), static_cast<int>(soughtBytes / sizeof(wchar_t)));
+                               reinterpret_cast<const wchar_t*>(sought),
+                               static_cast<int>(soughtBytes / sizeof(wchar_t)));
         return n - CSTR_EQUAL;
     }
     DBLENGTH n = rowBytes < soughtBytes ? rowBytes : soughtBytes;
@@ -101,12 +109,17 @@ bool ValidOperator(DBCOMPAREOP op, DBTYPE t) {
     DBCOMPAREOP base = op & ~kCaseFlags;
     if ((op & kCaseFlags) == kCaseFlags) return false;
     switch (base) {
-    case DBCOMPAREOPS_EQ: case DBCOMPAREOPS_NE: case DBCOMPAREOPS_IGNORE: return true;
-    case DBCOMPAREOPS_LT: case DBCOMPAREOPS_LE: case DBCOMPAREOPS_GT: case DBCOMPAREOPS_GE:
-        return t != DBTYPE_BOOL;
-    case DBCOMPAREOPS_BEGINSWITH: case DBCOMPAREOPS_CONTAINS: case DBCOMPAREOPS_NOTBEGINSWITH:
-    case DBCOMPAREOPS_NOTCONTAINS:
-        return t == DBTYPE_WSTR;
+    case DBCOMPAREOPS_EQ:
+    case DBCOMPAREOPS_NE:
+    case DBCOMPAREOPS_IGNORE: return true;
+    case DBCOMPAREOPS_LT:
+    case DBCOMPAREOPS_LE:
+    case DBCOMPAREOPS_GT:
+    case DBCOMPAREOPS_GE: return t != DBTYPE_BOOL;
+    case DBCOMPAREOPS_BEGINSWITH:
+    case DBCOMPAREOPS_CONTAINS:
+    case DBCOMPAREOPS_NOTBEGINSWITH:
+    case DBCOMPAREOPS_NOTCONTAINS: return t == DBTYPE_WSTR;
     default: return false;
     }
 }
@@ -144,8 +157,8 @@ private:
 
 }  // namespace
 
-HRESULT Rowset::FindNextRow(HCHAPTER, HACCESSOR hAccessor, void* pFindValue, DBCOMPAREOP CompareOp,
-                            DBBKMARK cbBookmark, const BYTE* pBookmark, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows,
+HRESULT Rowset::FindNextRow(HCHAPTER, HACCESSOR hAccessor, void* pFindValue, DBCOMPAREOP CompareOp, DBBKMARK cbBookmark,
+                            const BYTE* pBookmark, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows,
                             DBCOUNTITEM* pcRowsObtained, HROW** prghRows) {
     if (!pcRowsObtained || !prghRows || (cbBookmark && !pBookmark) || (!cbBookmark && pBookmark)) return E_INVALIDARG;
     *pcRowsObtained = 0;
@@ -160,11 +173,13 @@ HRESULT Rowset::FindNextRow(HCHAPTER, HACCESSOR hAccessor, void* pFindValue, DBC
     DBSTATUS soughtStatus = (sought.dwPart & DBPART_STATUS) ? *reinterpret_cast<const DBSTATUS*>(find + sought.obStatus)
                                                             : static_cast<DBSTATUS>(DBSTATUS_S_OK);
     bool soughtNull = soughtStatus == DBSTATUS_S_ISNULL;
-    DBLENGTH soughtBytes = (sought.dwPart & DBPART_LENGTH) ? *reinterpret_cast<const DBLENGTH*>(find + sought.obLength)
-                                                           : (sought.wType == DBTYPE_WSTR
-                                                                  ? wcsnlen(reinterpret_cast<const wchar_t*>(find + sought.obValue),
-                                                                            sought.cbMaxLen / sizeof(wchar_t)) * sizeof(wchar_t)
-                                                                  : sought.cbMaxLen);
+    DBLENGTH soughtBytes = (sought.dwPart & DBPART_LENGTH)
+                               ? *reinterpret_cast<const DBLENGTH*>(find + sought.obLength)
+                               : (sought.wType == DBTYPE_WSTR
+                                      ? wcsnlen(reinterpret_cast<const wchar_t*>(find + sought.obValue),
+                                                sought.cbMaxLen / sizeof(wchar_t)) *
+                                            sizeof(wchar_t)
+                                      : sought.cbMaxLen);
     // A length beyond the binding's buffer would read past the consumer's value.
     if (!soughtNull && soughtBytes > sought.cbMaxLen && (sought.wType == DBTYPE_WSTR || sought.wType == DBTYPE_BYTES))
         return DB_E_CANTCONVERTVALUE;

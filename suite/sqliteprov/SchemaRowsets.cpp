@@ -15,8 +15,8 @@ namespace {
 
 struct SchemaRowset {
     const GUID* guid;
-    ULONG restrictions;  // how many the rowset takes, in OLE DB's order
-    ULONG supported;     // bit n set: restriction n is honoured
+    ULONG restrictions;   // how many the rowset takes, in OLE DB's order
+    ULONG supported;      // bit n set: restriction n is honoured
     const char* columns;  // the rowset's columns with their declared types
     const char* query;    // ?1 ... ?n are the restrictions, NULL when not given
 };
@@ -34,7 +34,8 @@ const SchemaRowset kSchemaRowsets[] = {
      "WHERE type IN ('table', 'view')) WHERE (?3 IS NULL OR name = ?3) AND (?4 IS NULL OR kind = ?4) "
      "ORDER BY kind, name"},
     {&DBSCHEMA_COLUMNS, 4, 0x4 | 0x8,
-     "TABLE_CATALOG TEXT, TABLE_SCHEMA TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT, COLUMN_GUID TEXT, COLUMN_PROPID INTEGER, "
+     "TABLE_CATALOG TEXT, TABLE_SCHEMA TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT, COLUMN_GUID TEXT, COLUMN_PROPID "
+     "INTEGER, "
      "ORDINAL_POSITION INTEGER, COLUMN_HASDEFAULT BOOLEAN, COLUMN_DEFAULT TEXT, COLUMN_FLAGS INTEGER, "
      "IS_NULLABLE BOOLEAN, DATA_TYPE INTEGER, TYPE_GUID TEXT, CHARACTER_MAXIMUM_LENGTH INTEGER, "
      "CHARACTER_OCTET_LENGTH INTEGER, NUMERIC_PRECISION INTEGER, NUMERIC_SCALE INTEGER, DATETIME_PRECISION INTEGER, "
@@ -58,7 +59,8 @@ const SchemaRowset kSchemaRowsets[] = {
      "WHERE m.type = 'table' AND x.key AND (?3 IS NULL OR l.name = ?3) AND (?5 IS NULL OR m.name = ?5) "
      "ORDER BY m.name, l.name, x.seqno"},
     {&DBSCHEMA_PRIMARY_KEYS, 3, 0x4,
-     "TABLE_CATALOG TEXT, TABLE_SCHEMA TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT, COLUMN_GUID TEXT, COLUMN_PROPID INTEGER, "
+     "TABLE_CATALOG TEXT, TABLE_SCHEMA TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT, COLUMN_GUID TEXT, COLUMN_PROPID "
+     "INTEGER, "
      "ORDINAL INTEGER, PK_NAME TEXT",
      "SELECT NULL, NULL, m.name, p.name, NULL, NULL, p.pk, NULL FROM sqlite_schema m JOIN pragma_table_info(m.name) p "
      "WHERE m.type = 'table' AND p.pk > 0 AND (?3 IS NULL OR m.name = ?3) ORDER BY m.name, p.pk"},
@@ -122,8 +124,8 @@ void RegisterFunctions(sqlite3* db) {
         {"orvane_known_type", 1, KnownTypeFunction},
     };
     for (const auto& f : functions)
-        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.function,
-                                   nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.function, nullptr,
+                                   nullptr, nullptr);
 }
 
 // Binds restriction i; DB_E_NOTSUPPORTED for one the rowset does not honour.

@@ -115,8 +115,9 @@ HRESULT Session::CreateCommand(IUnknown* pUnkOuter, REFIID riid, IUnknown** ppCo
     return CreateCommandObject(this, riid, reinterpret_cast<void**>(ppCommand));
 }
 
-HRESULT Session::GetRowset(IUnknown* pUnkOuter, REFGUID rguidSchema, ULONG cRestrictions, const VARIANT rgRestrictions[],
-                           REFIID riid, ULONG cPropertySets, DBPROPSET rgPropertySets[], IUnknown** ppRowset) {
+HRESULT Session::GetRowset(IUnknown* pUnkOuter, REFGUID rguidSchema, ULONG cRestrictions,
+                           const VARIANT rgRestrictions[], REFIID riid, ULONG cPropertySets, DBPROPSET rgPropertySets[],
+                           IUnknown** ppRowset) {
     if (ppRowset) *ppRowset = nullptr;
     if (pUnkOuter) return DB_E_NOAGGREGATION;
     return OpenSchemaRowset(this, rguidSchema, cRestrictions, rgRestrictions, riid, cPropertySets, rgPropertySets,

@@ -46,8 +46,8 @@ HRESULT LoadTableSchema(sqlite3* db, const std::wstring& name, TableSchema& sche
         const char* columnName = sqlite3_column_name(select.Get(), i);
         ColumnType type = ColumnTypeFromDeclared(sqlite3_column_decltype(select.Get(), i));
         int notNull = 0;
-        sqlite3_table_column_metadata(db, nullptr, tableUtf8.c_str(), columnName, nullptr, nullptr, &notNull,
-                                      nullptr, nullptr);
+        sqlite3_table_column_metadata(db, nullptr, tableUtf8.c_str(), columnName, nullptr, nullptr, &notNull, nullptr,
+                                      nullptr);
         std::wstring wide = FromUtf8(columnName);
         schema.columns.push_back({wide, QuoteIdentifier(wide), type.type, type.size, notNull != 0});
     }

@@ -26,8 +26,8 @@ struct TableSchema {
     std::vector<ColumnSchema> columns;  // ordinal N is columns[N - 1]
 };
 
-// A table of the file or a temporary one. DB_E_NOTABLE when no table of that name exists (views and tables without a rowid
-// included, since a rowset over them cannot keep its place).
+// A table of the file or a temporary one. DB_E_NOTABLE when no table of that name exists (views and tables without a
+// rowid included, since a rowset over them cannot keep its place).
 HRESULT LoadTableSchema(sqlite3* db, const std::wstring& name, TableSchema& schema);
 
 }  // namespace orvsql

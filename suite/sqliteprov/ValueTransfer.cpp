@@ -87,9 +87,9 @@ DBSTATUS Convert(DBTYPE srcType, const void* src, DBLENGTH srcBytes, const DBBIN
         if (FAILED(convert->GetConversionSize(srcType, b.wType, &srcLength, &bound, const_cast<void*>(src))))
             return DBSTATUS_E_CANTCONVERTVALUE;
         std::vector<BYTE> measure(bound + sizeof(wchar_t));
-        HRESULT hr = convert->DataConvert(srcType, b.wType, srcBytes, &dstLength, const_cast<void*>(src), measure.data(),
-                                          measure.size(), DBSTATUS_S_OK, &status, b.bPrecision, b.bScale,
-                                          DBDATACONVERT_DEFAULT);
+        HRESULT hr = convert->DataConvert(srcType, b.wType, srcBytes, &dstLength, const_cast<void*>(src),
+                                          measure.data(), measure.size(), DBSTATUS_S_OK, &status, b.bPrecision,
+                                          b.bScale, DBDATACONVERT_DEFAULT);
         if (FAILED(hr)) return DBSTATUS_E_CANTCONVERTVALUE;
         SetLength(b, pData, dstLength);
         return DBSTATUS_S_OK;
@@ -103,8 +103,9 @@ DBSTATUS Convert(DBTYPE srcType, const void* src, DBLENGTH srcBytes, const DBBIN
     if (FAILED(hr)) {
         // The platform's library reports an unparsable text with a status of its own;
         // the consumer gets the OLE DB one.
-        return status == DBSTATUS_E_DATAOVERFLOW || status == DBSTATUS_E_SIGNMISMATCH ? status
-                                                                                     : static_cast<DBSTATUS>(DBSTATUS_E_CANTCONVERTVALUE);
+        return status == DBSTATUS_E_DATAOVERFLOW || status == DBSTATUS_E_SIGNMISMATCH
+                   ? status
+                   : static_cast<DBSTATUS>(DBSTATUS_E_CANTCONVERTVALUE);
     }
     SetLength(b, pData, dstLength);
     return status;
@@ -136,7 +137,8 @@ int BindCell(sqlite3_stmt* stmt, int index, const Cell& cell) {
     case SQLITE_INTEGER: return sqlite3_bind_int64(stmt, index, cell.integer);
     case SQLITE_FLOAT: return sqlite3_bind_double(stmt, index, cell.real);
     case SQLITE_TEXT:
-        return sqlite3_bind_text16(stmt, index, cell.data ? cell.data : L"", static_cast<int>(cell.bytes), SQLITE_STATIC);
+        return sqlite3_bind_text16(stmt, index, cell.data ? cell.data : L"", static_cast<int>(cell.bytes),
+                                   SQLITE_STATIC);
     case SQLITE_BLOB:
         return sqlite3_bind_blob(stmt, index, cell.data ? cell.data : "", static_cast<int>(cell.bytes), SQLITE_STATIC);
     default: return sqlite3_bind_null(stmt, index);
@@ -181,8 +183,11 @@ IDataConvert* Converter::Get() {
 bool IsBindableType(DBTYPE type) {
     if (type & (DBTYPE_BYREF | DBTYPE_ARRAY | DBTYPE_VECTOR)) return false;
     switch (type) {
-    case DBTYPE_EMPTY: case DBTYPE_NULL: case DBTYPE_IUNKNOWN: case DBTYPE_IDISPATCH: case DBTYPE_RESERVED:
-        return false;
+    case DBTYPE_EMPTY:
+    case DBTYPE_NULL:
+    case DBTYPE_IUNKNOWN:
+    case DBTYPE_IDISPATCH:
+    case DBTYPE_RESERVED: return false;
     default: return true;
     }
 }
@@ -195,7 +200,8 @@ DBSTATUS ReadCell(const Cell& cell, DBTYPE columnType, const DBBINDING& b, BYTE*
     const bool value = (b.dwPart & DBPART_VALUE) != 0;
     double date = 0.0;
     if (columnType == DBTYPE_DATE && DateOfCell(cell, date)) {
-        if (b.wType != DBTYPE_DATE && b.wType != DBTYPE_R8) return Convert(DBTYPE_DATE, &date, sizeof(date), b, pData, convert);
+        if (b.wType != DBTYPE_DATE && b.wType != DBTYPE_R8)
+            return Convert(DBTYPE_DATE, &date, sizeof(date), b, pData, convert);
         if (value) memcpy(pData + b.obValue, &date, sizeof(date));
         SetLength(b, pData, sizeof(date));
         return DBSTATUS_S_OK;
@@ -234,14 +240,16 @@ DBSTATUS ReadCell(const Cell& cell, DBTYPE columnType, const DBBINDING& b, BYTE*
         break;
     default: break;
     }
-    if (cell.kind == SQLITE_INTEGER) return Convert(SourceType(cell), &cell.integer, sizeof(cell.integer), b, pData, convert);
+    if (cell.kind == SQLITE_INTEGER)
+        return Convert(SourceType(cell), &cell.integer, sizeof(cell.integer), b, pData, convert);
     if (cell.kind == SQLITE_FLOAT) return Convert(SourceType(cell), &cell.real, sizeof(cell.real), b, pData, convert);
     return Convert(SourceType(cell), cell.data ? cell.data : L"", cell.bytes, b, pData, convert);
 }
 
-DBSTATUS TakeCell(const DBBINDING& b, const BYTE* pData, DBTYPE columnType, IDataConvert* convert,
-                  StoredCell& scratch, Cell& cell) {
-    DBSTATUS status = (b.dwPart & DBPART_STATUS) ? ReadAt<DBSTATUS>(pData, b.obStatus) : static_cast<DBSTATUS>(DBSTATUS_S_OK);
+DBSTATUS TakeCell(const DBBINDING& b, const BYTE* pData, DBTYPE columnType, IDataConvert* convert, StoredCell& scratch,
+                  Cell& cell) {
+    DBSTATUS status = (b.dwPart & DBPART_STATUS) ? ReadAt<DBSTATUS>(pData, b.obStatus)
+                                                 : static_cast<DBSTATUS>(DBSTATUS_S_OK);
     cell = Cell();
     if (status == DBSTATUS_S_ISNULL) return status;
     if (status == DBSTATUS_S_DEFAULT || status == DBSTATUS_S_IGNORE) return status;
@@ -270,17 +278,47 @@ DBSTATUS TakeCell(const DBBINDING& b, const BYTE* pData, DBTYPE columnType, IDat
         cell.data = src;
         cell.bytes = (b.dwPart & DBPART_LENGTH) ? length : b.cbMaxLen;
         return cell.bytes <= b.cbMaxLen ? DBSTATUS_S_OK : DBSTATUS_E_CANTCONVERTVALUE;
-    case DBTYPE_I1: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<signed char>(src, 0); return DBSTATUS_S_OK;
-    case DBTYPE_UI1: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<BYTE>(src, 0); return DBSTATUS_S_OK;
-    case DBTYPE_I2: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<SHORT>(src, 0); return DBSTATUS_S_OK;
-    case DBTYPE_UI2: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<USHORT>(src, 0); return DBSTATUS_S_OK;
-    case DBTYPE_BOOL: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<VARIANT_BOOL>(src, 0) ? 1 : 0; return DBSTATUS_S_OK;
-    case DBTYPE_I4: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<LONG>(src, 0); return DBSTATUS_S_OK;
-    case DBTYPE_UI4: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<ULONG>(src, 0); return DBSTATUS_S_OK;
-    case DBTYPE_I8: cell.kind = SQLITE_INTEGER; cell.integer = ReadAt<LONGLONG>(src, 0); return DBSTATUS_S_OK;
-    case DBTYPE_R4: cell.kind = SQLITE_FLOAT; cell.real = ReadAt<float>(src, 0); return DBSTATUS_S_OK;
+    case DBTYPE_I1:
+        cell.kind = SQLITE_INTEGER;
+        cell.integer = ReadAt<signed char>(src, 0);
+        return DBSTATUS_S_OK;
+    case DBTYPE_UI1:
+        cell.kind = SQLITE_INTEGER;
+        cell.integer = ReadAt<BYTE>(src, 0);
+        return DBSTATUS_S_OK;
+    case DBTYPE_I2:
+        cell.kind = SQLITE_INTEGER;
+        cell.integer = ReadAt<SHORT>(src, 0);
+        return DBSTATUS_S_OK;
+    case DBTYPE_UI2:
+        cell.kind = SQLITE_INTEGER;
+        cell.integer = ReadAt<USHORT>(src, 0);
+        return DBSTATUS_S_OK;
+    case DBTYPE_BOOL:
+        cell.kind = SQLITE_INTEGER;
+        cell.integer = ReadAt<VARIANT_BOOL>(src, 0) ? 1 : 0;
+        return DBSTATUS_S_OK;
+    case DBTYPE_I4:
+        cell.kind = SQLITE_INTEGER;
+        cell.integer = ReadAt<LONG>(src, 0);
+        return DBSTATUS_S_OK;
+    case DBTYPE_UI4:
+        cell.kind = SQLITE_INTEGER;
+        cell.integer = ReadAt<ULONG>(src, 0);
+        return DBSTATUS_S_OK;
+    case DBTYPE_I8:
+        cell.kind = SQLITE_INTEGER;
+        cell.integer = ReadAt<LONGLONG>(src, 0);
+        return DBSTATUS_S_OK;
+    case DBTYPE_R4:
+        cell.kind = SQLITE_FLOAT;
+        cell.real = ReadAt<float>(src, 0);
+        return DBSTATUS_S_OK;
     case DBTYPE_R8:
-    case DBTYPE_DATE: cell.kind = SQLITE_FLOAT; cell.real = ReadAt<double>(src, 0); return DBSTATUS_S_OK;
+    case DBTYPE_DATE:
+        cell.kind = SQLITE_FLOAT;
+        cell.real = ReadAt<double>(src, 0);
+        return DBSTATUS_S_OK;
     default: break;
     }
 
@@ -288,8 +326,10 @@ DBSTATUS TakeCell(const DBBINDING& b, const BYTE* pData, DBTYPE columnType, IDat
     if (!convert) return DBSTATUS_E_CANTCONVERTVALUE;
     DBTYPE target;
     switch (columnType) {
-    case DBTYPE_R8: case DBTYPE_DATE: target = columnType; break;
-    case DBTYPE_WSTR: case DBTYPE_BYTES: target = columnType; break;
+    case DBTYPE_R8:
+    case DBTYPE_DATE: target = columnType; break;
+    case DBTYPE_WSTR:
+    case DBTYPE_BYTES: target = columnType; break;
     default: target = DBTYPE_I8; break;
     }
     DBLENGTH srcLength = (b.dwPart & DBPART_LENGTH) ? length : b.cbMaxLen;

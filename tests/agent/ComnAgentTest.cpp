@@ -65,6 +65,7 @@ struct NamedOperation {
     Operation run;
 };
 
+// clang-format off
 const NamedOperation kOperations[] = {
     {"Load", 0, [](CComnAgent& a, CWnd* w) { return a.Load(w, MOBILE_SM); }},
     {"Write", 1, [](CComnAgent& a, CWnd* w) { return a.Write(w); }},
@@ -78,6 +79,7 @@ const NamedOperation kOperations[] = {
     {"Lock", 6, [](CComnAgent& a, CWnd* w) { return a.Lock(w); }},
     {"LockPassword", 6, [](CComnAgent& a, CWnd* w) { return a.Lock(w, L"pin"); }},
 };
+// clang-format on
 
 // The stems of each data kind, by slot; null where the kind has no program.
 struct KindStems {
@@ -85,6 +87,7 @@ struct KindStems {
     const wchar_t* stems[7];
 };
 
+// clang-format off
 const KindStems kKindStems[] = {
     {0, {L"PBLoad", L"PBWrite", L"PBDelete", nullptr, nullptr, L"PBMove", L"PrivLock"}},
     {1, {L"OrgLoad", L"OrgWrite", L"OrgDelete", nullptr, nullptr, L"OrgMove", L"PrivLock"}},
@@ -96,6 +99,7 @@ const KindStems kKindStems[] = {
     {-1, {}},
     {100, {}},
 };
+// clang-format on
 
 struct Family {
     const char* name;
@@ -149,6 +153,7 @@ TEST_F(AgentTest, EachOperationGivesItsProgramTheLineItExpects) {
         std::function<bool(CComnAgent&)> run;
         const wchar_t* program;
         std::wstring switches;
+        // clang-format off
     } cases[] = {
         {"Load ME", 0, [&](CComnAgent& a) { return a.Load(w, MOBILE_ME); }, L"PBLoadObex.exe", L"/WND:" + h + L" /OP:Load /MEM:ME"},
         {"Load SM", 0, [&](CComnAgent& a) { return a.Load(w, MOBILE_SM); }, L"PBLoadObex.exe", L"/WND:" + h + L" /OP:Load /MEM:SM"},
@@ -177,6 +182,7 @@ TEST_F(AgentTest, EachOperationGivesItsProgramTheLineItExpects) {
         {"Lock null", 1, [&](CComnAgent& a) { return a.Lock(nullptr); }, L"PrivLockObex.exe", L"/WND:0 /OP:Lock"},
         {"Lock window", 4, [&](CComnAgent& a) { return a.Lock(w); }, L"PrivLockObex.exe", L"/WND:" + h + L" /OP:Lock"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CComnAgent agent(nullptr, static_cast<ComnAgentType>(c.type));
@@ -198,6 +204,7 @@ TEST_F(AgentTest, LockPassesThePasswordUnchangedAndNeverShowsIt) {
         CWnd* wnd;
         std::wstring window;
         const wchar_t* verdict;
+        // clang-format off
     } cases[] = {
         {L"", L"", nullptr, L"0", L"matched"},
         {L"1234", L"1234", window.Wnd(), Hex(window.Handle()), L"matched"},
@@ -205,6 +212,7 @@ TEST_F(AgentTest, LockPassesThePasswordUnchangedAndNeverShowsIt) {
         {L"\x00e9t\x00e9", L"\x00e9t\x00e9", nullptr, L"0", L"matched"},
         {L"1234", L"4321", nullptr, L"0", L"differs"},
     };
+    // clang-format on
     CComnAgent agent(nullptr, AGENT_PHONEBOOK);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "password of " << wcslen(c.password) << " characters");
@@ -222,8 +230,16 @@ TEST_F(AgentTest, LockRefusesAPasswordThatCannotReachTheAgentWholeAndStartsNothi
     AttachedWindow window;
     CComnAgent agent(nullptr, AGENT_SMS);
     // A null inside the text would cut the password short on the command line.
-    const CString passwords[] = {L"a b", L" ", L"pin ", L"a\tb", L"\t", L"a\"b", L"\"", L"\"pin\"",
-                                 CString(L"pin\0code", 8), CString(L"pin\0 ", 5)};
+    const CString passwords[] = {L"a b",
+                                 L" ",
+                                 L"pin ",
+                                 L"a\tb",
+                                 L"\t",
+                                 L"a\"b",
+                                 L"\"",
+                                 L"\"pin\"",
+                                 CString(L"pin\0code", 8),
+                                 CString(L"pin\0 ", 5)};
     for (const CString& password : passwords) {
         AgentRecorder recorder;
         EXPECT_FALSE(agent.Lock(window.Wnd(), password)) << password.GetString();
@@ -254,11 +270,13 @@ TEST_F(AgentTest, OnlyLockWithAPasswordHasATimeLimit) {
         const char* name;
         std::function<bool()> run;
         bool result;
+        // clang-format off
     } cases[] = {
         {"Lock", [&] { return agent.Lock(nullptr); }, true},
         {"Load", [&] { return agent.Load(window.Wnd(), MOBILE_ME); }, true},
         {"Lock with password", [&] { return agent.Lock(nullptr, L"pin"); }, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         AgentRecorder recorder;
         EXPECT_EQ(c.run(), c.result) << c.name;
@@ -339,8 +357,9 @@ TEST_F(AgentTest, TheWindowIsUpperCaseHexadecimalWithoutLeadingZeros) {
                  {reinterpret_cast<UINT_PTR>(LongToHandle(static_cast<LONG>(0x80001234))), L"80001234"}};
     CommandLineAgent agent;
     for (const Case& c : cases)
-        EXPECT_EQ(std::wstring(agent.GetCommandLineW(L"PBLoadObex.exe", reinterpret_cast<HWND>(c.handle), L"Load /MEM:SM")),
-                  UtilProgram(L"PBLoadObex.exe") + L" /WND:" + c.text + L" /OP:Load /MEM:SM");
+        EXPECT_EQ(
+            std::wstring(agent.GetCommandLineW(L"PBLoadObex.exe", reinterpret_cast<HWND>(c.handle), L"Load /MEM:SM")),
+            UtilProgram(L"PBLoadObex.exe") + L" /WND:" + c.text + L" /OP:Load /MEM:SM");
     EXPECT_EQ(std::wstring(agent.GetCommandLineW(L"", nullptr, L"Send")), UtilFolder() + L"\\ /WND:0 /OP:Send");
 }
 

@@ -63,7 +63,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const std::wstring line = GetCommandLineW();
     agentline::AgentRequest request;
     const bool wellFormed = agentline::ParseAgentCommandLine(line, request);
-    const int exitCode = wellFormed ? static_cast<int>(EnvironmentNumber(L"ROVEZO_AGENT_EXIT_CODE", 0)) : kMalformedLine;
+    const int exitCode = wellFormed ? static_cast<int>(EnvironmentNumber(L"ROVEZO_AGENT_EXIT_CODE", 0))
+                                    : kMalformedLine;
 
     Sleep(EnvironmentNumber(L"ROVEZO_AGENT_SLEEP_MS", 0));
     if (UINT message = EnvironmentNumber(L"ROVEZO_AGENT_SEND_MESSAGE", 0); message && wellFormed)
@@ -72,7 +73,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     std::wstring file = Environment(L"ROVEZO_AGENT_RECORD");
     if (file.empty()) return exitCode;
     std::wstring record = L"program=" + OwnPath() + L"\nline=" + agentline::WithoutPassword(line) + L"\n";
-    if (wellFormed && request.option == L"PWD") record += std::wstring(L"password=") + PasswordVerdict(request.value) + L"\n";
+    if (wellFormed && request.option == L"PWD")
+        record += std::wstring(L"password=") + PasswordVerdict(request.value) + L"\n";
     record += L"exit=" + std::to_wstring(exitCode) + L"\n\n";
     return AppendRecord(file, record) ? exitCode : kRecordFailed;
 }

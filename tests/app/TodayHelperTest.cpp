@@ -55,7 +55,8 @@ void ExpectSame(const Dates& a, const Dates& b) {
 Dates Expected() {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    rovezo::ReferenceDates d = rovezo::WorkOutReferenceDates(now.wYear, now.wMonth, now.wDay, rovezo::UserFirstDayOfWeek());
+    rovezo::ReferenceDates d = rovezo::WorkOutReferenceDates(now.wYear, now.wMonth, now.wDay,
+                                                             rovezo::UserFirstDayOfWeek());
     return {d.today, d.thisWeek, d.nextWeek, d.thisMonth, d.nextMonth};
 }
 

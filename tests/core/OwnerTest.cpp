@@ -26,11 +26,11 @@ TEST(OwnerTest, EveryHandleIsClosedOnceWhateverPathItTakes) {
         Counted b(std::move(a));  // moved: only b closes 1
         EXPECT_FALSE(a);
         Counted c(2);
-        c = std::move(b);         // 2 closed now, 1 taken over
-        c = std::move(c);         // self-move keeps it
+        c = std::move(b);  // 2 closed now, 1 taken over
+        c = std::move(c);  // self-move keeps it
         Counted d(3);
         EXPECT_EQ(d.Release(), 3);  // released: never closed here
-        d.Reset();                // empty: nothing to close
+        d.Reset();                  // empty: nothing to close
     }
     EXPECT_EQ(g_closed[0], 0);
     EXPECT_EQ(g_closed[1], 1);

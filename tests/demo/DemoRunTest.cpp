@@ -60,42 +60,44 @@ TEST_F(DemoRunTest, TheBundledScenarioRunsEndToEnd) {
     const std::string util = Narrow(m_suite.Common()) + "\\Util\\";
     // The change messages come in the scenario's order; an agent's run may take longer
     // than the scenario's pause, so the loads have an order of their own.
+    ExpectInOrder(run.output,
+                  {
+                      "OVWM_PHONE_DEVICE_CHANGED: wParam=0 (arrived), port 3, model \"N970\", SN \"356938035643809\"",
+                      "OVWM_CURRENT_PHONE_CHANGED: wParam=1 (online), model \"N970\", SN \"356938035643809\", device "
+                      "\"USB modem\", port 3",
+                      "family: Velmor 3G; SupportOrganiser: schedule, to-do, memo",
+                      "OrgUseEachIndex=yes",
+                      "SupportSetting=yes",
+                      "restrictions, phonebook ME",
+                      "OVWM_PHONE_DEVICE_CHANGED: wParam=0 (arrived), port 5, model \"W83\"",
+                      "OVWM_PHONE_DEVICE_CHANGED: wParam=-1 (went away), port 3, model \"N970\"",
+                      "OVWM_CURRENT_PHONE_CHANGED: wParam=0 (offline)",
+                      "OVWM_CURRENT_PHONE_CHANGED: wParam=1 (online), model \"W83\"",
+                      "family: Trisk 3G; SupportOrganiser: schedule, anniversary, to-do, miscellaneous",
+                      "the connection manager ended with exit code 0",
+                  });
     ExpectInOrder(run.output, {
-        "OVWM_PHONE_DEVICE_CHANGED: wParam=0 (arrived), port 3, model \"N970\", SN \"356938035643809\"",
-        "OVWM_CURRENT_PHONE_CHANGED: wParam=1 (online), model \"N970\", SN \"356938035643809\", device \"USB modem\", port 3",
-        "family: Velmor 3G; SupportOrganiser: schedule, to-do, memo",
-        "OrgUseEachIndex=yes",
-        "SupportSetting=yes",
-        "restrictions, phonebook ME",
-        "OVWM_PHONE_DEVICE_CHANGED: wParam=0 (arrived), port 5, model \"W83\"",
-        "OVWM_PHONE_DEVICE_CHANGED: wParam=-1 (went away), port 3, model \"N970\"",
-        "OVWM_CURRENT_PHONE_CHANGED: wParam=0 (offline)",
-        "OVWM_CURRENT_PHONE_CHANGED: wParam=1 (online), model \"W83\"",
-        "family: Trisk 3G; SupportOrganiser: schedule, anniversary, to-do, miscellaneous",
-        "the connection manager ended with exit code 0",
-    });
-    ExpectInOrder(run.output, {
-        "agent command line: " + util + "PBLoadObex.exe /WND:",
-        " /OP:Load /MEM:ALL",
-        "OVWM_AGENT_PROGRESS: 3 of 3 records",
-        "load phonebook: done",
-        "agent command line: " + util + "OrgLoadObex.exe /WND:",
-        "OVWM_AGENT_PROGRESS: 4 of 4 records",
-        "load organiser: done",
-        "agent command line: " + util + "PBLoadN320.exe /WND:",
-        "load phonebook: done",
-        "agent command line: " + util + "OrgLoadN320.exe /WND:",
-        "load organiser: done",
-        "the connection manager ended with exit code 0",
-        "ME 1: Clara Dietz | +43 1 5550101 | clara@example.net | group Friends",
-        "demo: done, exit code 0",
-    });
+                                  "agent command line: " + util + "PBLoadObex.exe /WND:",
+                                  " /OP:Load /MEM:ALL",
+                                  "OVWM_AGENT_PROGRESS: 3 of 3 records",
+                                  "load phonebook: done",
+                                  "agent command line: " + util + "OrgLoadObex.exe /WND:",
+                                  "OVWM_AGENT_PROGRESS: 4 of 4 records",
+                                  "load organiser: done",
+                                  "agent command line: " + util + "PBLoadN320.exe /WND:",
+                                  "load phonebook: done",
+                                  "agent command line: " + util + "OrgLoadN320.exe /WND:",
+                                  "load organiser: done",
+                                  "the connection manager ended with exit code 0",
+                                  "ME 1: Clara Dietz | +43 1 5550101 | clara@example.net | group Friends",
+                                  "demo: done, exit code 0",
+                              });
 
     // The second phone's data replaced the first one's.
     EXPECT_EQ(suite_testing::PhonebookRows(m_suite.Common()),
               (std::vector<std::wstring>{L"ME 1|Clara Dietz|+43 1 5550101|clara@example.net|Friends",
-                                         L"ME 2|Pizza Service|+43 1 5550199||", L"SM 1|Max Huber|+43 664 5550123||Friends",
-                                         L"SM 2|Voicemail|+43 664 120||"}));
+                                         L"ME 2|Pizza Service|+43 1 5550199||",
+                                         L"SM 1|Max Huber|+43 664 5550123||Friends", L"SM 2|Voicemail|+43 664 120||"}));
     EXPECT_EQ(suite_testing::GroupRows(m_suite.Common()), (std::vector<std::wstring>{L"1|Friends|bells.mid"}));
     EXPECT_EQ(suite_testing::OrganiserRows(m_suite.Common()),
               (std::vector<std::wstring>{L"1|0|Flight to Vienna|2027-01-10 07:15|2027-01-10 08:45|120",
@@ -117,7 +119,8 @@ TEST_F(DemoRunTest, TheAtScenarioLoadsThePhoneOverItsPort) {
     const std::wstring number = std::to_wstring(port.Number());
     for (std::wstring line : lines) {
         for (size_t at; (at = line.find(L"port=3")) != std::wstring::npos;) line.replace(at, 6, L"port=" + number);
-        if (size_t at = line.find(L"phone=n970.phone"); at != std::wstring::npos) line.replace(at, 16, L"\"phone=" + phone + L"\"");
+        if (size_t at = line.find(L"phone=n970.phone"); at != std::wstring::npos)
+            line.replace(at, 16, L"\"phone=" + phone + L"\"");
         scenario += Narrow(line) + "\n";
     }
     const std::wstring file = m_suite.Common() + L"\\at-scenario.txt";
@@ -126,22 +129,23 @@ TEST_F(DemoRunTest, TheAtScenarioLoadsThePhoneOverItsPort) {
     CapturedRun run = RunCaptured(L"Demo.exe", L"\"/KEY:" + TestKey() + L"\" \"/SCENARIO:" + file + L"\"");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ExpectInOrder(run.output, {
-        "conmgr: found DREXLIN N970 (356938035643809) on COM" + Narrow(number),
-        "OVWM_CURRENT_PHONE_CHANGED: wParam=1 (online), model \"N970\", SN \"356938035643809\", device \"AT phone on COM" +
-            Narrow(number) + "\", port " + Narrow(number),
-        "load phonebook: done",
-        "load SMS: done",
-        "load organiser: done",
-        "ME 1: Anna Berg | +49 30 1234567 |  | group ",
-        "ME 1: inbox | +49301234567 | 2026-12-21 18:02 | See you at eight?",
-        "demo: done, exit code 0",
-    });
+                                  "conmgr: found DREXLIN N970 (356938035643809) on COM" + Narrow(number),
+                                  "OVWM_CURRENT_PHONE_CHANGED: wParam=1 (online), model \"N970\", SN "
+                                  "\"356938035643809\", device \"AT phone on COM" +
+                                      Narrow(number) + "\", port " + Narrow(number),
+                                  "load phonebook: done",
+                                  "load SMS: done",
+                                  "load organiser: done",
+                                  "ME 1: Anna Berg | +49 30 1234567 |  | group ",
+                                  "ME 1: inbox | +49301234567 | 2026-12-21 18:02 | See you at eight?",
+                                  "demo: done, exit code 0",
+                              });
     std::vector<std::wstring> contacts;
     simphone::Phone held;
     ASSERT_TRUE(simphone::LoadPhone(phone, held, why));
     for (const auto& c : held.contacts)
-        contacts.push_back(std::wstring(c.memory == simphone::Memory::SM ? L"SM " : L"ME ") + std::to_wstring(c.index) + L"|" +
-                           c.name + L"|" + c.number + L"||");
+        contacts.push_back(std::wstring(c.memory == simphone::Memory::SM ? L"SM " : L"ME ") + std::to_wstring(c.index) +
+                           L"|" + c.name + L"|" + c.number + L"||");
     EXPECT_EQ(contacts, suite_testing::PhonebookRows(m_suite.Common()));
     const auto sms = suite_testing::ReadItems<MsgMdb::CSms, simphone::Sms>(m_suite.Common(), suitedb::kSmsTable);
     ASSERT_EQ(held.sms.size(), sms.size());
@@ -205,8 +209,9 @@ TEST_F(DemoRunTest, BadInputLeavesTheDatabasesAsTheyWere) {
              return r;
          },
          1, "cannot open the database"},
-        {"a damaged scenario", [&] { return RunCaptured(L"Demo.exe", L"\"/KEY:" + TestKey() + L"\" \"/SCENARIO:" + scenario + L"\""); },
-         3, "line 2: connect needs sn=<value>"},
+        {"a damaged scenario",
+         [&] { return RunCaptured(L"Demo.exe", L"\"/KEY:" + TestKey() + L"\" \"/SCENARIO:" + scenario + L"\""); }, 3,
+         "line 2: connect needs sn=<value>"},
     };
     for (const auto& c : cases) {
         CapturedRun run = c.run();
@@ -221,6 +226,7 @@ TEST_F(DemoRunTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
     const struct {
         const wchar_t* arguments;
         const char* message;
+        // clang-format off
     } cases[] = {
         {L"/BOGUS", "unknown argument \"/BOGUS\""},
         {L"/KEY:", "/KEY: needs a registry key name"},
@@ -228,6 +234,7 @@ TEST_F(DemoRunTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
         {L"/HOLD:soon", "/HOLD: needs a number of milliseconds"},
         {L"/SCENARIO:", "/SCENARIO: needs a file"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         CapturedRun run = RunCaptured(L"Demo.exe", c.arguments);
         EXPECT_EQ(run.exitCode, 1) << run.output;

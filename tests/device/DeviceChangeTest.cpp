@@ -64,11 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{L"1", L"A;1"}, {L"4", L"D;4"}},
                    {Gone(2, L"B", L"2"), Gone(3, L"C", L"3"), Arrived(4, L"D", L"4")},
                    {{1, L"A", L"1"}, {4, L"D", L"4"}}},
-        ChangeCase{"a device moves from port 1 to port 2",
-                   {{L"1", L"A;1"}},
-                   {{L"2", L"A;1"}},
-                   {},
-                   {{2, L"A", L"1"}}},
+        ChangeCase{"a device moves from port 1 to port 2", {{L"1", L"A;1"}}, {{L"2", L"A;1"}}, {}, {{2, L"A", L"1"}}},
         ChangeCase{"two devices swap ports",
                    {{L"1", L"A;1"}, {L"2", L"B;2"}},
                    {{L"1", L"B;2"}, {L"2", L"A;1"}},
@@ -84,11 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{L"1", L"A;1"}, {L"2", L"A;1"}, {L"3", L"B;2"}},
                    {Arrived(3, L"B", L"2")},
                    {{1, L"A", L"1"}, {3, L"B", L"2"}}},
-        ChangeCase{"all go away",
-                   {{L"1", L"A;1"}, {L"2", L"B;2"}},
-                   {},
-                   {Gone(1, L"A", L"1"), Gone(2, L"B", L"2")},
-                   {}},
+        ChangeCase{"all go away", {{L"1", L"A;1"}, {L"2", L"B;2"}}, {}, {Gone(1, L"A", L"1"), Gone(2, L"B", L"2")}, {}},
         ChangeCase{"nothing changes", {{L"1", L"A;1"}}, {{L"1", L"A;1"}}, {}, {{1, L"A", L"1"}}}));
 
 TEST_F(DeviceChangeTest, AWindowRegisteredTwiceGetsEveryMessageTwice) {
@@ -97,9 +89,9 @@ TEST_F(DeviceChangeTest, AWindowRegisteredTwiceGetsEveryMessageTwice) {
     DeviceMonitor().RegisterCallbackWindow(window.Handle());
     DeviceMonitor().RegisterCallbackWindow(window.Handle());
     Write({{L"1", L"A;1"}, {L"4", L"D;4"}});
-    EXPECT_EQ(window.Events(), (std::vector<DeviceEvent>{Gone(2, L"B", L"2"), Gone(3, L"C", L"3"), Gone(2, L"B", L"2"),
-                                                         Gone(3, L"C", L"3"), Arrived(4, L"D", L"4"),
-                                                         Arrived(4, L"D", L"4")}));
+    EXPECT_EQ(window.Events(),
+              (std::vector<DeviceEvent>{Gone(2, L"B", L"2"), Gone(3, L"C", L"3"), Gone(2, L"B", L"2"),
+                                        Gone(3, L"C", L"3"), Arrived(4, L"D", L"4"), Arrived(4, L"D", L"4")}));
 }
 
 TEST_F(DeviceChangeTest, OnlyExistingWindowsAreRegisteredAndDestroyedOnesAreDropped) {
@@ -173,10 +165,8 @@ TEST_F(DeviceChangeTest, AHandlerMayQueryTheMonitorWhileItHandlesAMessage) {
     DeviceWindow window([&](WPARAM, const CDeviceInfo&) {
         // No lock of the monitor is held across the send.
         for (CRITICAL_SECTION* cs : {MonitorAccess::DeviceLock(), MonitorAccess::WindowLock()}) {
-            if (TryEnterCriticalSection(cs))
-                LeaveCriticalSection(cs);
-            else
-                ++locksHeld;
+            if (TryEnterCriticalSection(cs)) LeaveCriticalSection(cs);
+            else ++locksHeld;
         }
         seen.push_back(CurrentDevices());
         DeviceMonitor().RegisterCallbackWindow(static_cast<HWND>(nullptr));
@@ -228,8 +218,8 @@ TEST_F(DeviceChangeTest, AMessageHandledAfterItsSendTimedOutFindsItsRecordUntilA
     EXPECT_GT(MonitorAccess::UnansweredRecords(), 0u);
     ASSERT_TRUE(late.WaitForEvents(4, 15000));
     EXPECT_EQ(validRefs, 4);
-    EXPECT_EQ(late.Events(), (std::vector<DeviceEvent>{Gone(1, L"A", L"1"), Gone(2, L"B", L"2"),
-                                                       Arrived(3, L"C", L"3"), Gone(3, L"C", L"3")}));
+    EXPECT_EQ(late.Events(), (std::vector<DeviceEvent>{Gone(1, L"A", L"1"), Gone(2, L"B", L"2"), Arrived(3, L"C", L"3"),
+                                                       Gone(3, L"C", L"3")}));
     // Handled in order: the send that succeeds now comes after every earlier one.
     Write({{L"4", L"D;4"}});
     EXPECT_EQ(late.Events().size(), 5u);

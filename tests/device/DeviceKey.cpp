@@ -32,7 +32,8 @@ void DeviceKey::RemoveAll() {
     std::vector<wchar_t> name(16384);
     for (;;) {
         DWORD chars = static_cast<DWORD>(name.size());
-        if (RegEnumValueW(m_key.Get(), 0, name.data(), &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) return;
+        if (RegEnumValueW(m_key.Get(), 0, name.data(), &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            return;
         if (RegDeleteValueW(m_key.Get(), name.data()) != ERROR_SUCCESS) return;
     }
 }

@@ -156,6 +156,7 @@ struct EqualityCase {
 };
 
 TEST(CDeviceInfoTest, EqualByModelAndSerialNumberCaseSensitivelyWhateverThePort) {
+    // clang-format off
     const EqualityCase cases[] = {
         {L"ABC", L"SN1", 1, L"ABC", L"SN1", 1, true},
         {L"ABC", L"SN1", 1, L"ABC", L"SN1", 2, true},
@@ -164,6 +165,7 @@ TEST(CDeviceInfoTest, EqualByModelAndSerialNumberCaseSensitivelyWhateverThePort)
         {L"AB", L"CSN", 1, L"ABC", L"SN", 1, false},
         {L"", L"", 0, L"", L"", 0, true},
     };
+    // clang-format on
     for (size_t i = 0; i < std::size(cases); ++i) {
         const EqualityCase& c = cases[i];
         CDeviceInfo* a = new CDeviceInfo;

@@ -28,8 +28,8 @@ public:
 
     bool Set(const wchar_t* name, const wchar_t* data) {
         const DWORD bytes = static_cast<DWORD>((wcslen(data) + 1) * sizeof(wchar_t));
-        return Key() &&
-               RegSetValueExW(m_key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data), bytes) == ERROR_SUCCESS;
+        return Key() && RegSetValueExW(m_key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data), bytes) ==
+                            ERROR_SUCCESS;
     }
     bool Remove(const wchar_t* name) { return Key() && RegDeleteValueW(m_key.Get(), name) == ERROR_SUCCESS; }
     bool Delete(const std::wstring& how) {

@@ -27,7 +27,8 @@ using testing_support::WaitUntil;
 
 // Runs the writer process on this test's device key: "set <name> <data>" and "remove <name>".
 void WriteFromAnotherProcess(const std::wstring& operations) {
-    ASSERT_EQ(RunProgram(L"device_key_writer.exe", L"\"" + DeviceKeyPath() + L"\" " + operations), 0) << "writer failed";
+    ASSERT_EQ(RunProgram(L"device_key_writer.exe", L"\"" + DeviceKeyPath() + L"\" " + operations), 0)
+        << "writer failed";
 }
 
 bool HasDevices(const std::vector<Device>& devices) {
@@ -117,9 +118,11 @@ TEST(DeviceMonitorThreadTest, DevicesThatStayWhileAnotherMovesGetNoMessage) {
     }()));
     // A reading between two moves may see the mover at either place, which is a real
     // change; no staying device may ever be told gone or arrived.
-    EXPECT_TRUE(WaitUntil([&] { return !window.Events().empty() && window.Events().back() == Arrived(99, L"F", L"9"); }, 5000));
+    EXPECT_TRUE(
+        WaitUntil([&] { return !window.Events().empty() && window.Events().back() == Arrived(99, L"F", L"9"); }, 5000));
     const std::vector<DeviceEvent> events = window.Events();
-    for (const DeviceEvent& e : events) EXPECT_TRUE(e.device.port < 10 || e.device.port >= 30) << ::testing::PrintToString(e);
+    for (const DeviceEvent& e : events)
+        EXPECT_TRUE(e.device.port < 10 || e.device.port >= 30) << ::testing::PrintToString(e);
 }
 
 TEST(DeviceMonitorThreadTest, TheFirstReadingSendsNoMessage) {
@@ -180,10 +183,8 @@ TEST(DeviceMonitorThreadTest, CallersOnSeveralThreadsReadTheListWhileItChanges) 
     DeviceKey key;
     for (int i = 0; i < 300; ++i) {
         const std::wstring k = std::to_wstring((i * 7) % 20);
-        if (i % 3 == 2)
-            key.Remove(k);
-        else
-            key.Set(k, L"M" + k + L";S" + k);
+        if (i % 3 == 2) key.Remove(k);
+        else key.Set(k, L"M" + k + L";S" + k);
         if (i % 10 == 0) Sleep(1);
     }
     key.Set(L"99", L"M99;S99");

@@ -33,7 +33,9 @@ struct DeviceEvent {
 };
 void PrintTo(const DeviceEvent& e, std::ostream* os);
 
-inline DeviceEvent Arrived(unsigned int port, const wchar_t* model, const wchar_t* sn) { return {0, {port, model, sn}}; }
+inline DeviceEvent Arrived(unsigned int port, const wchar_t* model, const wchar_t* sn) {
+    return {0, {port, model, sn}};
+}
 inline DeviceEvent Gone(unsigned int port, const wchar_t* model, const wchar_t* sn) {
     return {static_cast<WPARAM>(-1), {port, model, sn}};
 }

@@ -19,6 +19,7 @@ struct FamilyCase {
     bool mms;
 };
 
+// clang-format off
 const FamilyCase kFamilies[] = {
     // model            V2.5G  V3G    T3G    T2.5G  MMS
     {L"", false, false, false, false, true},
@@ -50,6 +51,7 @@ const FamilyCase kFamilies[] = {
     {L"N970 W83", false, true, true, false, true},
     {L"H270 N320", true, false, true, false, true},
 };
+// clang-format on
 
 TEST(ModelFamilyTest, EveryTestAndMmsForEachModelText) {
     CCurrentPhone& phone = CurrentPhone();
@@ -75,6 +77,7 @@ struct FeatureCase {
     bool myFolder, setting;
 };
 
+// clang-format off
 const FeatureCase kFeatures[] = {
     {L"", true, {{L"SETTING", 1}}, false, true},
     {L"", false, {}, false, false},
@@ -92,6 +95,7 @@ const FeatureCase kFeatures[] = {
     {L"X100", false, {}, true, false},
     {L"X100", true, {{L"NOMYFOLDER", 0xFFFFFFFF}, {L"SETTING", 0x100}}, false, true},
 };
+// clang-format on
 
 TEST(FeatureSupportTest, MyFolderAndSettingFollowFamilyAndPhoneFunctionKey) {
     CCurrentPhone& phone = CurrentPhone();

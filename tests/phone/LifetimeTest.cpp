@@ -27,7 +27,8 @@ TEST(CurrentPhoneLifetimeTest, RacingFirstCallsConstructOneObjectWithOneMonitor)
     for (std::thread& t : callers) t.join();
     for (CCurrentPhone* p : seen) EXPECT_EQ(p, &CurrentPhone());
     // The callers are gone; what is left beside the threads of before is one monitor.
-    EXPECT_TRUE(testing_support::WaitUntil([&] { return testing_support::ThreadsOfThisProcess() == threadsBefore + 1; }, 5000))
+    EXPECT_TRUE(
+        testing_support::WaitUntil([&] { return testing_support::ThreadsOfThisProcess() == threadsBefore + 1; }, 5000))
         << testing_support::ThreadsOfThisProcess() << " threads, " << threadsBefore << " before";
 }
 

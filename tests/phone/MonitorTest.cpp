@@ -61,6 +61,7 @@ struct WriterCase {
 };
 
 TEST_F(ChangeMonitorTest, EachWrittenChangeGivesOneMessageWithTheNewState) {
+    // clang-format off
     const WriterCase cases[] = {
         {"model with maker prefix", L"\"sz:Model=Drexlin N970 \"", 1,
          [](const Notice& n) {
@@ -91,6 +92,7 @@ TEST_F(ChangeMonitorTest, EachWrittenChangeGivesOneMessageWithTheNewState) {
         {"serial number removed", L"del:SN", 1, [](const Notice& n) { EXPECT_EQ(n.carried.sn, L""); }},
         {"unknown value", L"dword:Battery=80", 0, {}},
     };
+    // clang-format on
     NoticeWindow window;
     ASSERT_TRUE(Fence(window));
     for (const WriterCase& c : cases) {
@@ -215,11 +217,13 @@ struct DeletionCase {
 };
 
 TEST_F(ChangeMonitorTest, ADeletedKeyReadsAsNoPhoneAndTheKeyCreatedAgainIsWatched) {
+    // clang-format off
     const DeletionCase cases[] = {
         {"the key with its values", L"delete:tree"},
         {"the key alone, values and all", L"delete:key"},
         {"the application's whole key", L"delete:app"},
     };
+    // clang-format on
     NoticeWindow window;
     CCurrentPhone& phone = CurrentPhone();
     for (const DeletionCase& c : cases) {

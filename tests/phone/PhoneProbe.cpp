@@ -67,7 +67,8 @@ Reading Snapshot() {
 }
 
 void ClearCurrentPhoneValues() {
-    for (const std::wstring& name : ValueNames(HKEY_CURRENT_USER, CurrentPhoneKey())) DeleteValue(HKEY_CURRENT_USER, CurrentPhoneKey(), name.c_str());
+    for (const std::wstring& name : ValueNames(HKEY_CURRENT_USER, CurrentPhoneKey()))
+        DeleteValue(HKEY_CURRENT_USER, CurrentPhoneKey(), name.c_str());
 }
 
 void SetPhoneFunc(const std::map<std::wstring, DWORD>& values) {

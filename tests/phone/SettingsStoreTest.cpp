@@ -56,7 +56,7 @@ struct StoredEntry {
     const char* what;
     DWORD type;
     std::vector<BYTE> data;
-    int asNumber;  // with the default 99
+    int asNumber;           // with the default 99
     const wchar_t* asText;  // with the default "dflt"
 };
 
@@ -75,7 +75,8 @@ TEST(SettingsStoreTest, EntriesOfAnyTypeReadAsNumberAndText) {
     CCurrentPhone& phone = CurrentPhone();
     for (const StoredEntry& e : entries) {
         SCOPED_TRACE(e.what);
-        ASSERT_TRUE(WriteValue(HKEY_CURRENT_USER, SectionKey(L"Typed"), L"E", e.type, e.data.data(), static_cast<DWORD>(e.data.size())));
+        ASSERT_TRUE(WriteValue(HKEY_CURRENT_USER, SectionKey(L"Typed"), L"E", e.type, e.data.data(),
+                               static_cast<DWORD>(e.data.size())));
         EXPECT_EQ(phone.GetProfileIntW(L"Typed", L"E", 99), e.asNumber);
         EXPECT_EQ(phone.GetProfileStringW(L"Typed", L"E", L"dflt"), e.asText);
     }

@@ -55,48 +55,61 @@ const std::wstring k127(127, L'B');
 std::vector<SnapshotCase> Cases() {
     return {
         {"empty key", {}, Reading{}},
-        {"maker prefix in mixed case with blanks", {Text(L"Model", L"Drexlin N970 ")},
-         With([](Reading& r) { r.model = L"N970"; })},
-        {"maker prefix without separator", {Text(L"Model", L"DREXLINN970")},
-         With([](Reading& r) { r.model = L"N970"; })},
+        {"maker prefix in mixed case with blanks", {Text(L"Model", L"Drexlin N970 ")}, With([](Reading& r) {
+             r.model = L"N970";
+         })},
+        {"maker prefix without separator", {Text(L"Model", L"DREXLINN970")}, With([](Reading& r) {
+             r.model = L"N970";
+         })},
         {"shorter prefix stays", {Text(L"Model", L"DREX N970")}, With([](Reading& r) { r.model = L"DREX N970"; })},
-        {"prefix only at the start", {Text(L"Model", L"N970 DREXLIN")},
-         With([](Reading& r) { r.model = L"N970 DREXLIN"; })},
+        {"prefix only at the start", {Text(L"Model", L"N970 DREXLIN")}, With([](Reading& r) {
+             r.model = L"N970 DREXLIN";
+         })},
         {"prefix alone", {Text(L"Model", L"drexlin")}, Reading{}},
         {"blanks on both sides", {Text(L"Model", L"  N970  ")}, With([](Reading& r) { r.model = L"N970"; })},
         {"tabs and line ends", {Text(L"Model", L"\tN970\r\n")}, With([](Reading& r) { r.model = L"N970"; })},
         {"model of 63 characters", {Text(L"Model", k63)}, With([](Reading& r) { r.model = k63; })},
         {"model of 64 characters", {Text(L"Model", k63 + L"A")}, Reading{}},
-        {"prefix inside the 63", {Text(L"Model", L"DREXLIN" + std::wstring(56, L'C'))},
-         With([](Reading& r) { r.model = std::wstring(56, L'C'); })},
+        {"prefix inside the 63", {Text(L"Model", L"DREXLIN" + std::wstring(56, L'C'))}, With([](Reading& r) {
+             r.model = std::wstring(56, L'C');
+         })},
         {"texts of 127 characters",
          {Text(L"SN", k127), Text(L"Device", k127), Text(L"MTPModel", k127)},
          With([](Reading& r) { r.sn = r.device = r.mtpModel = k127; })},
         {"texts of 128 characters",
-         {Text(L"SN", k127 + L"B"), Text(L"Device", k127 + L"B"), Text(L"MTPModel", k127 + L"B")}, Reading{}},
+         {Text(L"SN", k127 + L"B"), Text(L"Device", k127 + L"B"), Text(L"MTPModel", k127 + L"B")},
+         Reading{}},
         {"serial and device stay as written",
          {Text(L"SN", L" DREXLIN 1 "), Text(L"Device", L"\tCOM3 ")},
          With([](Reading& r) {
              r.sn = L" DREXLIN 1 ";
              r.device = L"\tCOM3 ";
          })},
-        {"MTP model loses the prefix", {Text(L"MTPModel", L"drexLIN  W83 ")},
-         With([](Reading& r) { r.mtpModel = L"W83"; })},
-        {"text ends at its first null", {Bytes(L"Model", {'N', 0, '9', 0, 0, 0, 'X', 0}, REG_SZ)},
-         With([](Reading& r) { r.model = L"N9"; })},
-        {"text without a null ends with its data", {Chars(L"Model", L"N970", REG_BINARY)},
-         With([](Reading& r) { r.model = L"N970"; })},
-        {"64 characters without a null fill the buffer", {Chars(L"Model", k63 + L"A")},
-         With([](Reading& r) { r.model = k63 + L"A"; })},
-        {"odd byte count drops the half character", {Bytes(L"Model", {'N', 0, '9'})},
-         With([](Reading& r) { r.model = L"N"; })},
+        {"MTP model loses the prefix", {Text(L"MTPModel", L"drexLIN  W83 ")}, With([](Reading& r) {
+             r.mtpModel = L"W83";
+         })},
+        {"text ends at its first null", {Bytes(L"Model", {'N', 0, '9', 0, 0, 0, 'X', 0}, REG_SZ)}, With([](Reading& r) {
+             r.model = L"N9";
+         })},
+        {"text without a null ends with its data", {Chars(L"Model", L"N970", REG_BINARY)}, With([](Reading& r) {
+             r.model = L"N970";
+         })},
+        {"64 characters without a null fill the buffer", {Chars(L"Model", k63 + L"A")}, With([](Reading& r) {
+             r.model = k63 + L"A";
+         })},
+        {"odd byte count drops the half character", {Bytes(L"Model", {'N', 0, '9'})}, With([](Reading& r) {
+             r.model = L"N";
+         })},
         {"empty data", {Bytes(L"Model", {}), Bytes(L"SN", {}, REG_SZ)}, Reading{}},
-        {"list of texts reads its first", {Bytes(L"Model", {'K', 0, '1', 0, '3', 0, 0, 0, 'X', 0, 0, 0}, REG_MULTI_SZ)},
+        {"list of texts reads its first",
+         {Bytes(L"Model", {'K', 0, '1', 0, '3', 0, 0, 0, 'X', 0, 0, 0}, REG_MULTI_SZ)},
          With([](Reading& r) { r.model = L"K13"; })},
-        {"huge binary value", {Bytes(L"Model", std::vector<BYTE>(1 << 20, 'x')), Bytes(L"Port", std::vector<BYTE>(1 << 16, 1))},
+        {"huge binary value",
+         {Bytes(L"Model", std::vector<BYTE>(1 << 20, 'x')), Bytes(L"Port", std::vector<BYTE>(1 << 16, 1))},
          Reading{}},
-        {"online 2 is connected", {Number(L"Online", 2), Number(L"MTPOnline", 0x80000000)},
-         With([](Reading& r) { r.online = r.mtpOnline = true; })},
+        {"online 2 is connected", {Number(L"Online", 2), Number(L"MTPOnline", 0x80000000)}, With([](Reading& r) {
+             r.online = r.mtpOnline = true;
+         })},
         {"online 0 is not", {Number(L"Online", 0), Number(L"MTPOnline", 0)}, Reading{}},
         {"port keeps its low 8 bits", {Number(L"Port", 300)}, With([](Reading& r) { r.port = 44; })},
         {"port 256 is 0", {Number(L"Port", 256)}, Reading{}},
@@ -104,17 +117,15 @@ std::vector<SnapshotCase> Cases() {
         {"number of 8 bytes reads as 0",
          {Bytes(L"Online", {1, 0, 0, 0, 0, 0, 0, 0}, REG_QWORD), Bytes(L"Port", {7, 0, 0, 0, 0, 0, 0, 0}, REG_QWORD)},
          Reading{}},
-        {"number of 1 byte fills the low byte", {Bytes(L"Online", {1}), Bytes(L"Port", {9})},
-         With([](Reading& r) {
+        {"number of 1 byte fills the low byte", {Bytes(L"Online", {1}), Bytes(L"Port", {9})}, With([](Reading& r) {
              r.online = true;
              r.port = 9;
          })},
-        {"number stored as text takes its bytes", {Text(L"Port", L"1"), Text(L"Online", L"")},
-         With([](Reading& r) { r.port = '1'; })},
-        {"number stored as 4 bytes of text", {Chars(L"Port", L"A\x1")},
-         With([](Reading& r) { r.port = 'A'; })},
-        {"value names are not case-sensitive", {Text(L"model", L"N970"), Number(L"ONLINE", 1)},
-         With([](Reading& r) {
+        {"number stored as text takes its bytes", {Text(L"Port", L"1"), Text(L"Online", L"")}, With([](Reading& r) {
+             r.port = '1';
+         })},
+        {"number stored as 4 bytes of text", {Chars(L"Port", L"A\x1")}, With([](Reading& r) { r.port = 'A'; })},
+        {"value names are not case-sensitive", {Text(L"model", L"N970"), Number(L"ONLINE", 1)}, With([](Reading& r) {
              r.model = L"N970";
              r.online = true;
          })},
@@ -132,7 +143,8 @@ TEST_F(SnapshotReadingTest, ValuesReadAsTheConnectionManagerLeftThem) {
         SCOPED_TRACE(c.what);
         ClearCurrentPhoneValues();
         for (const Value& v : c.values)
-            ASSERT_TRUE(WriteValue(HKEY_CURRENT_USER, CurrentPhoneKey(), v.name, v.type, v.data.data(), static_cast<DWORD>(v.data.size())));
+            ASSERT_TRUE(WriteValue(HKEY_CURRENT_USER, CurrentPhoneKey(), v.name, v.type, v.data.data(),
+                                   static_cast<DWORD>(v.data.size())));
         EXPECT_EQ(CollectNow(), c.expected);
     }
 }

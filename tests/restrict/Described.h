@@ -22,7 +22,7 @@ struct Member {
 
 template <class T>
 struct Described {
-    std::vector<Member<T>> members;         // declared order
+    std::vector<Member<T>> members;          // declared order
     std::vector<std::wstring> readingOrder;  // value names
     std::wstring key;
     std::function<bool(T&)> load;

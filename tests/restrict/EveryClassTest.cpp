@@ -95,7 +95,8 @@ TYPED_TEST(EveryRestrictionTest, LoadStopsAtEachMissingValueInReadingOrder) {
         SCOPED_TRACE(std::string(gap.begin(), gap.end()) + " missing");
         DeleteKeyTree(HKEY_CURRENT_USER, c.key);
         for (const std::wstring& name : c.readingOrder)
-            if (name != gap) WriteNumber(HKEY_CURRENT_USER, c.key, name.c_str(), static_cast<DWORD>(registry.*c.ByName(name)));
+            if (name != gap)
+                WriteNumber(HKEY_CURRENT_USER, c.key, name.c_str(), static_cast<DWORD>(registry.*c.ByName(name)));
         T object = before;
         EXPECT_FALSE(c.load(object));
         for (size_t i = 0; i < c.readingOrder.size(); ++i) {

@@ -68,7 +68,8 @@ TEST_P(ModelRuleTest, LoadFixesTheLengthsOfTheModelWhereItApplies) {
                                                                  : L"";
     if (c.key != KeyState::Missing)
         for (const Member<O>& m : described.members)
-            if (wcscmp(m.valueName, gap) != 0) WriteNumber(HKEY_CURRENT_USER, key, m.valueName, static_cast<DWORD>(RegistryValues().*m.member));
+            if (wcscmp(m.valueName, gap) != 0)
+                WriteNumber(HKEY_CURRENT_USER, key, m.valueName, static_cast<DWORD>(RegistryValues().*m.member));
 
     // What the reading alone gives: the values before the gap come from the registry.
     O expected;
@@ -100,6 +101,7 @@ std::vector<RuleCase> RuleCases() {
     struct Model {
         const wchar_t* text;
         bool matches;
+        // clang-format off
     } models[] = {
         {L"M583", true},
         {L"XM583Y", true},  // inside a longer word, letters on both sides
@@ -108,6 +110,7 @@ std::vector<RuleCase> RuleCases() {
         {L"M58", false},
         {L"", false},
     };
+    // clang-format on
     std::vector<RuleCase> cases;
     for (const Model& m : models) {
         cases.push_back({m.text, KeyState::Missing, m.matches});

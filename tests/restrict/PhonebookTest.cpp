@@ -17,7 +17,7 @@ TEST(CRestrictPhonebookTest, EveryMemoryOtherThanThePhonesIsTheSimCard) {
         const wchar_t* other;
     } cases[] = {
         {MOBILE_ME, L"ME", L"SM"}, {MOBILE_SM, L"SM", L"ME"}, {MOBILE_ALL, L"SM", L"ME"},
-        {3, L"SM", L"ME"},         {-1, L"SM", L"ME"},       {0x7FFFFFFF, L"SM", L"ME"},
+        {3, L"SM", L"ME"},         {-1, L"SM", L"ME"},        {0x7FFFFFFF, L"SM", L"ME"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "memory " << c.storage);
@@ -30,7 +30,8 @@ TEST(CRestrictPhonebookTest, EveryMemoryOtherThanThePhonesIsTheSimCard) {
         const P stored = described.Marked(3000);
         P(stored).Store(memory);
         for (const auto& m : described.members)
-            EXPECT_TRUE(ReadValue(HKEY_CURRENT_USER, described.key, m.valueName) == Dword(static_cast<DWORD>(stored.*m.member)));
+            EXPECT_TRUE(ReadValue(HKEY_CURRENT_USER, described.key, m.valueName) ==
+                        Dword(static_cast<DWORD>(stored.*m.member)));
         P loaded;
         EXPECT_TRUE(loaded.Load(memory));
         described.ExpectMembers(loaded, stored);

@@ -32,7 +32,8 @@ std::wstring ReadUtf16File(const std::wstring& path) {
     if (!file) return std::wstring();
     std::wstring text(GetFileSize(file.Get(), nullptr) / sizeof(wchar_t), L'\0');
     DWORD read = 0;
-    if (!text.empty()) ReadFile(file.Get(), &text[0], static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr);
+    if (!text.empty())
+        ReadFile(file.Get(), &text[0], static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr);
     text.resize(read / sizeof(wchar_t));
     return text;
 }

@@ -4,7 +4,6 @@
 #include "core/Registry.h"
 #include "support/Wait.h"
 
-
 namespace suite_testing {
 
 CapturedRun RunCaptured(const std::wstring& program, const std::wstring& arguments, DWORD timeoutMs) {
@@ -65,9 +64,7 @@ CapturedRun RunCapturedLine(const std::wstring& path, const std::wstring& comman
     return run;
 }
 
-std::wstring DemoDataFile(const wchar_t* name) {
-    return testing_support::TestFolder() + L"\\DemoData\\" + name;
-}
+std::wstring DemoDataFile(const wchar_t* name) { return testing_support::TestFolder() + L"\\DemoData\\" + name; }
 
 }  // namespace suite_testing
 

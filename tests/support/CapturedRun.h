@@ -36,8 +36,8 @@ private:
 };
 
 struct CapturedRun {
-    int exitCode = -1;    // -1: it did not start or did not end in time
-    std::string output;   // standard output and standard error together
+    int exitCode = -1;   // -1: it did not start or did not end in time
+    std::string output;  // standard output and standard error together
 };
 
 // The program of the test folder with its arguments; it and the programs it starts

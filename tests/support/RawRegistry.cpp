@@ -22,8 +22,9 @@ rovezo::UniqueKey Create(HKEY root, const std::wstring& key, REGSAM rights) {
 bool operator==(const RawValue& a, const RawValue& b) { return a.type == b.type && a.data == b.data; }
 
 RawValue Dword(DWORD value) {
-    return {REG_DWORD, {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
-                        static_cast<BYTE>(value >> 24)}};
+    return {REG_DWORD,
+            {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
+             static_cast<BYTE>(value >> 24)}};
 }
 
 bool WriteValue(HKEY root, const std::wstring& key, const wchar_t* name, DWORD type, const void* data, DWORD bytes) {

@@ -16,9 +16,9 @@ namespace suite_testing {
 namespace {
 
 const wchar_t* const kAgentsUsed[] = {
-    L"PBLoadObex.exe",  L"OrgLoadObex.exe", L"PBLoadN320.exe",  L"OrgLoadN320.exe",   L"PBMoveObex.exe",
-    L"PBDeleteObex.exe", L"PrivLockObex.exe", L"PBWriteObex.exe", L"OrgDeleteObex.exe", L"SmsLoadObex.exe",
-    L"SetReadObex.exe", L"SmsSendObex.exe", L"MmsLoadObex.exe", L"ProfileLoadObex.exe", L"SmsLoadN320.exe"};
+    L"PBLoadObex.exe",   L"OrgLoadObex.exe",  L"PBLoadN320.exe",  L"OrgLoadN320.exe",     L"PBMoveObex.exe",
+    L"PBDeleteObex.exe", L"PrivLockObex.exe", L"PBWriteObex.exe", L"OrgDeleteObex.exe",   L"SmsLoadObex.exe",
+    L"SetReadObex.exe",  L"SmsSendObex.exe",  L"MmsLoadObex.exe", L"ProfileLoadObex.exe", L"SmsLoadN320.exe"};
 
 void CopyDlls(const std::wstring& from, const std::wstring& to) {
     WIN32_FIND_DATAW data;
@@ -81,7 +81,8 @@ CapturedRun SuiteFolder::RunAgent(const wchar_t* name, const std::wstring& switc
 }
 
 CapturedRun RunConMgr(const std::wstring& arguments) {
-    return RunCaptured(L"ConMgr.exe", L"\"/KEY:" + std::wstring(testing_support::TestApp().RegistryKey()) + L"\" " + arguments);
+    return RunCaptured(L"ConMgr.exe",
+                       L"\"/KEY:" + std::wstring(testing_support::TestApp().RegistryKey()) + L"\" " + arguments);
 }
 
 std::vector<std::wstring> PhonebookRows(const std::wstring& common) {

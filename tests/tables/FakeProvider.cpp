@@ -56,8 +56,8 @@ STDMETHODIMP FakeRowset::RestartPosition(HCHAPTER) {
     return S_OK;
 }
 
-STDMETHODIMP FakeRowset::GetNextRows(HCHAPTER, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows,
-                                     DBCOUNTITEM* pcRowsObtained, HROW** prghRows) {
+STDMETHODIMP FakeRowset::GetNextRows(HCHAPTER, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows, DBCOUNTITEM* pcRowsObtained,
+                                     HROW** prghRows) {
     *pcRowsObtained = 0;
     if (cRows == 0 || cRows < -1) return E_NOTIMPL;  // forward blocks, or one row backwards
     LONG count = static_cast<LONG>(m_rows.size());
@@ -146,8 +146,7 @@ STDMETHODIMP FakeRowset::GetData(HROW hRow, HACCESSOR hAccessor, void* pData) {
             if (cbCopy < cbText) status = DBSTATUS_S_TRUNCATED;
             break;
         }
-        default:
-            status = DBSTATUS_E_CANTCONVERTVALUE;
+        default: status = DBSTATUS_E_CANTCONVERTVALUE;
         }
     }
     return S_OK;
@@ -241,7 +240,8 @@ STDMETHODIMP FakeSession::OpenRowset(IUnknown*, DBID* pTableID, DBID*, REFIID ri
     *ppRowset = nullptr;
     m_cLastPropSets = cPropertySets;
     m_pLastPropSets = rgPropertySets;
-    m_lastName = pTableID && pTableID->eKind == DBKIND_NAME && pTableID->uName.pwszName ? pTableID->uName.pwszName : L"";
+    m_lastName = pTableID && pTableID->eKind == DBKIND_NAME && pTableID->uName.pwszName ? pTableID->uName.pwszName
+                                                                                        : L"";
     if (m_lastName != m_table) return DB_E_NOTABLE;
     return m_pRowset->QueryInterface(riid, reinterpret_cast<void**>(ppRowset));
 }

@@ -34,11 +34,11 @@ using FakeRow = std::vector<std::optional<std::wstring>>;
 struct FakeCounts {
     int accessorsCreated = 0;
     int accessorsReleased = 0;
-    int rowsFetched = 0;   // handles handed out by GetNextRows and InsertRow
-    int fetchCalls = 0;    // calls of GetNextRows that brought rows
+    int rowsFetched = 0;  // handles handed out by GetNextRows and InsertRow
+    int fetchCalls = 0;   // calls of GetNextRows that brought rows
     int rowAddRefs = 0;
     int rowsReleased = 0;
-    int changes = 0;       // SetData, InsertRow, DeleteRows that reached the rows
+    int changes = 0;  // SetData, InsertRow, DeleteRows that reached the rows
 };
 
 class FakeRowset : public IRowset, public IAccessor, public IRowsetChange, public IColumnsInfo {

@@ -66,7 +66,8 @@ void ExpectSameColumns(const R& expected, const R& actual) {
         if (status(e) != DBSTATUS_S_OK) continue;
         switch (b[i].wType) {
         case DBTYPE_I4:
-            EXPECT_EQ(*reinterpret_cast<const LONG*>(a + b[i].obValue), *reinterpret_cast<const LONG*>(e + b[i].obValue));
+            EXPECT_EQ(*reinterpret_cast<const LONG*>(a + b[i].obValue),
+                      *reinterpret_cast<const LONG*>(e + b[i].obValue));
             break;
         case DBTYPE_DATE:
         case DBTYPE_R8:

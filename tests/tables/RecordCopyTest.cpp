@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using tables_test::CountedUnknown;
@@ -17,12 +16,30 @@ using tables_test::FillRecord;
 
 template <class T>
 struct TableOf;
-template <> struct TableOf<PimMdb::CPhonebookAccessor> { using Type = PimMdb::CPhonebook; };
-template <> struct TableOf<PimMdb::CGroupAccessor> { using Type = PimMdb::CGroup; };
-template <> struct TableOf<PimMdb::COrganiserAccessor> { using Type = PimMdb::COrganiser; };
-template <> struct TableOf<MsgMdb::CSmsAccessor> { using Type = MsgMdb::CSms; };
-template <> struct TableOf<MsgMdb::CMmsAccessor> { using Type = MsgMdb::CMms; };
-template <> struct TableOf<SetMdb::CProfileAccessor> { using Type = SetMdb::CProfile; };
+template <>
+struct TableOf<PimMdb::CPhonebookAccessor> {
+    using Type = PimMdb::CPhonebook;
+};
+template <>
+struct TableOf<PimMdb::CGroupAccessor> {
+    using Type = PimMdb::CGroup;
+};
+template <>
+struct TableOf<PimMdb::COrganiserAccessor> {
+    using Type = PimMdb::COrganiser;
+};
+template <>
+struct TableOf<MsgMdb::CSmsAccessor> {
+    using Type = MsgMdb::CSms;
+};
+template <>
+struct TableOf<MsgMdb::CMmsAccessor> {
+    using Type = MsgMdb::CMms;
+};
+template <>
+struct TableOf<SetMdb::CProfileAccessor> {
+    using Type = SetMdb::CProfile;
+};
 
 template <class R>
 class RecordCopy : public testing::Test {};

@@ -99,9 +99,12 @@ TEST_F(SqliteCursor, MovesPastEitherEndLeaveNoCurrentRow) {
         HRESULT hr;
         LONG id;
     } steps[] = {
-        {"MoveLast", &PimMdb::CGroup::MoveLast, S_OK, 5},   {"MoveNext", &PimMdb::CGroup::MoveNext, DB_S_ENDOFROWSET, 0},
-        {"MoveFirst", &PimMdb::CGroup::MoveFirst, S_OK, 1}, {"MovePrev", &PimMdb::CGroup::MovePrev, DB_S_ENDOFROWSET, 0},
-        {"MoveLast", &PimMdb::CGroup::MoveLast, S_OK, 5},   {"MovePrev", &PimMdb::CGroup::MovePrev, S_OK, 4},
+        {"MoveLast", &PimMdb::CGroup::MoveLast, S_OK, 5},
+        {"MoveNext", &PimMdb::CGroup::MoveNext, DB_S_ENDOFROWSET, 0},
+        {"MoveFirst", &PimMdb::CGroup::MoveFirst, S_OK, 1},
+        {"MovePrev", &PimMdb::CGroup::MovePrev, DB_S_ENDOFROWSET, 0},
+        {"MoveLast", &PimMdb::CGroup::MoveLast, S_OK, 5},
+        {"MovePrev", &PimMdb::CGroup::MovePrev, S_OK, 4},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.move);

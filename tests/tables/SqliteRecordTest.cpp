@@ -113,7 +113,8 @@ TYPED_TEST(SqliteTable, TextsReadWholeUpToTheirWidthAndCutBeyond) {
         return s;
     };
     for (const Case& c : cases)
-        ASSERT_EQ(this->Exec(L"INSERT INTO t (c" + std::to_wstring(c.ordinal) + L") VALUES ('" + text(c) + L"')"), S_OK);
+        ASSERT_EQ(this->Exec(L"INSERT INTO t (c" + std::to_wstring(c.ordinal) + L") VALUES ('" + text(c) + L"')"),
+                  S_OK);
 
     Table table;
     ASSERT_EQ(table.Open(this->m_session, L"t"), S_OK);

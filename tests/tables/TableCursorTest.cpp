@@ -111,8 +111,7 @@ TEST_F(TableCursor, OpenZeroesTheValuesOnlyAndHasNoCurrentRow) {
     table.m_session = &session;
     ASSERT_EQ(table.Open(m_session, L"Groups"), S_OK);
     EXPECT_EQ(table.m_nColumn1, 0);
-    for (const WCHAR* text : {table.m_szColumn2, table.m_szColumn3, table.m_szColumn4})
-        EXPECT_EQ(text[0], L'\0');
+    for (const WCHAR* text : {table.m_szColumn2, table.m_szColumn3, table.m_szColumn4}) EXPECT_EQ(text[0], L'\0');
     EXPECT_EQ(table.m_szColumn2[50], L'\0');
     EXPECT_EQ(table.m_szColumn4[255], L'\0');
     EXPECT_EQ(table.m_dwColumn1Status, 1234u);
@@ -143,12 +142,14 @@ TEST_F(TableCursor, MovesFillTheRecordAndStopAtEitherEnd) {
         HRESULT (CGroup::*fn)();
         HRESULT hr;
         LONG id;  // 0: no current row
+        // clang-format off
     } steps[] = {
         {"MoveNext", &CGroup::MoveNext, S_OK, 1},      {"MoveNext", &CGroup::MoveNext, S_OK, 2},
         {"MoveLast", &CGroup::MoveLast, S_OK, 3},      {"MoveNext", &CGroup::MoveNext, DB_S_ENDOFROWSET, 0},
         {"MoveFirst", &CGroup::MoveFirst, S_OK, 1},    {"MovePrev", &CGroup::MovePrev, DB_S_ENDOFROWSET, 0},
         {"MoveLast", &CGroup::MoveLast, S_OK, 3},      {"MovePrev", &CGroup::MovePrev, S_OK, 2},
     };
+    // clang-format on
     for (const Step& s : steps) {
         SCOPED_TRACE(s.move);
         EXPECT_EQ((table.*s.fn)(), s.hr);
@@ -182,6 +183,7 @@ TEST_F(TableCursor, BulkRowsetStepsThroughBlocksAndHoldsOneBlock) {
         LONG id;  // 0: no current row
         int held;
         int fetches;  // calls of the provider so far
+        // clang-format off
     } steps[] = {
         {"MoveFirst", &BulkGroups::MoveFirst, S_OK, 1, 2, 1},
         {"MoveNext", &BulkGroups::MoveNext, S_OK, 2, 2, 1},
@@ -192,6 +194,7 @@ TEST_F(TableCursor, BulkRowsetStepsThroughBlocksAndHoldsOneBlock) {
         {"MoveNext", &BulkGroups::MoveNext, S_OK, 3, 1, 4},
         {"MoveNext", &BulkGroups::MoveNext, DB_S_ENDOFROWSET, 0, 0, 4},
     };
+    // clang-format on
     for (const Step& s : steps) {
         SCOPED_TRACE(s.move);
         EXPECT_EQ((table.*s.fn)(), s.hr);
@@ -409,6 +412,7 @@ TEST(XmlText, EscapesMarkupAndReplacesWhatXmlCannotCarry) {
     struct Case {
         const wchar_t* text;
         const wchar_t* xml;
+        // clang-format off
     } cases[] = {
         {L"plain", L"plain"},
         {L"<&>\"'", L"&lt;&amp;&gt;&quot;&apos;"},
@@ -419,6 +423,7 @@ TEST(XmlText, EscapesMarkupAndReplacesWhatXmlCannotCarry) {
         {L"\xDC00", L"\xFFFD"},
         {L"\xFFFE\xFFFF", L"\xFFFD\xFFFD"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         CString out;
         AppendXmlText(out, c.text);

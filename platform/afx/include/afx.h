@@ -19,8 +19,8 @@ struct AFX_API CRuntimeClass {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
     UINT m_wSchema;
-    CObject* (PASCAL* m_pfnCreateObject)();
-    CRuntimeClass* (PASCAL* m_pfnGetBaseClass)();
+    CObject*(PASCAL* m_pfnCreateObject)();
+    CRuntimeClass*(PASCAL* m_pfnGetBaseClass)();
     CRuntimeClass* m_pNextClass;
 
     CRuntimeClass* GetBaseClass() const;
@@ -43,31 +43,31 @@ struct AFX_API AFX_CLASSINIT {
 
 #define RUNTIME_CLASS(class_name) (class_name::GetThisClass())
 
-#define DECLARE_DYNAMIC(class_name)                                   \
-protected:                                                            \
-    static CRuntimeClass* PASCAL _GetBaseClass();                     \
-public:                                                               \
-    static CRuntimeClass class##class_name;                           \
-    static CRuntimeClass* PASCAL GetThisClass();                      \
+#define DECLARE_DYNAMIC(class_name)               \
+protected:                                        \
+    static CRuntimeClass* PASCAL _GetBaseClass(); \
+                                                  \
+public:                                           \
+    static CRuntimeClass class##class_name;       \
+    static CRuntimeClass* PASCAL GetThisClass();  \
     virtual CRuntimeClass* GetRuntimeClass() const override;
 
-#define DECLARE_DYNCREATE(class_name)                                 \
-    DECLARE_DYNAMIC(class_name)                                       \
+#define DECLARE_DYNCREATE(class_name) \
+    DECLARE_DYNAMIC(class_name)       \
     static CObject* PASCAL CreateObject();
 
-#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)          \
-    CRuntimeClass* PASCAL class_name::_GetBaseClass() { return RUNTIME_CLASS(base_class_name); } \
-    CRuntimeClass class_name::class##class_name = {                                   \
-        #class_name, sizeof(class class_name), wSchema, pfnNew,                       \
-        &class_name::_GetBaseClass, nullptr };                                        \
-    CRuntimeClass* PASCAL class_name::GetThisClass() { return &class_name::class##class_name; } \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return &class_name::class##class_name; } \
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                          \
+    CRuntimeClass* PASCAL class_name::_GetBaseClass() { return RUNTIME_CLASS(base_class_name); }      \
+    CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class class_name),   wSchema,  \
+                                                   pfnNew,      &class_name::_GetBaseClass, nullptr}; \
+    CRuntimeClass* PASCAL class_name::GetThisClass() { return &class_name::class##class_name; }       \
+    CRuntimeClass* class_name::GetRuntimeClass() const { return &class_name::class##class_name; }     \
     static const AFX_CLASSINIT _afxInit_##class_name(&class_name::class##class_name);
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)              \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                  \
     CObject* PASCAL class_name::CreateObject() { return new class_name; } \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 

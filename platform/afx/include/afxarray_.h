@@ -13,17 +13,32 @@ class CArray : public CObject {
 public:
     CArray() = default;
     CArray(const CArray& other) { Copy(other); }
-    CArray& operator=(const CArray& other) { if (this != &other) Copy(other); return *this; }
-    ~CArray() override { SetSize(0); std::free(m_pData); }
+    CArray& operator=(const CArray& other) {
+        if (this != &other) Copy(other);
+        return *this;
+    }
+    ~CArray() override {
+        SetSize(0);
+        std::free(m_pData);
+    }
 
     INT_PTR GetSize() const { return m_nSize; }
     INT_PTR GetCount() const { return m_nSize; }
     BOOL IsEmpty() const { return m_nSize == 0; }
     INT_PTR GetUpperBound() const { return m_nSize - 1; }
 
-    const TYPE& GetAt(INT_PTR i) const { Check(i); return m_pData[i]; }
-    TYPE& GetAt(INT_PTR i) { Check(i); return m_pData[i]; }
-    void SetAt(INT_PTR i, ARG_TYPE value) { Check(i); m_pData[i] = value; }
+    const TYPE& GetAt(INT_PTR i) const {
+        Check(i);
+        return m_pData[i];
+    }
+    TYPE& GetAt(INT_PTR i) {
+        Check(i);
+        return m_pData[i];
+    }
+    void SetAt(INT_PTR i, ARG_TYPE value) {
+        Check(i);
+        m_pData[i] = value;
+    }
     TYPE& ElementAt(INT_PTR i) { return GetAt(i); }
     const TYPE& ElementAt(INT_PTR i) const { return GetAt(i); }
     const TYPE& operator[](INT_PTR i) const { return GetAt(i); }
@@ -78,7 +93,9 @@ public:
     }
 
 private:
-    void Check(INT_PTR i) const { if (i < 0 || i >= m_nSize) AfxThrowInvalidArgException(); }
+    void Check(INT_PTR i) const {
+        if (i < 0 || i >= m_nSize) AfxThrowInvalidArgException();
+    }
     void Grow(INT_PTR nNeeded) {
         const INT_PTR nLimit = static_cast<INT_PTR>(0x7FFFFFFF / sizeof(TYPE));
         if (nNeeded <= 0 || nNeeded > nLimit) AfxThrowMemoryException();

@@ -18,10 +18,10 @@ typedef void (AFX_MSG_CALL CWnd::*AFX_PMSGW)();
 // How a handler is called: its signature.
 enum AfxSig : UINT_PTR {
     AfxSig_end = 0,
-    AfxSig_lwl,   // LRESULT (WPARAM, LPARAM)
-    AfxSig_vv,    // void ()
-    AfxSig_vw,    // void (UINT_PTR)
-    AfxSig_is,    // int (LPCREATESTRUCT)
+    AfxSig_lwl,  // LRESULT (WPARAM, LPARAM)
+    AfxSig_vv,   // void ()
+    AfxSig_vw,   // void (UINT_PTR)
+    AfxSig_is,   // int (LPCREATESTRUCT)
 };
 
 // One entry: a message (0xC000 with nSig pointing to the number for registered
@@ -36,34 +36,38 @@ struct AFX_MSGMAP_ENTRY {
 };
 
 struct AFX_MSGMAP {
-    const AFX_MSGMAP* (PASCAL* pfnGetBaseMap)();
+    const AFX_MSGMAP*(PASCAL* pfnGetBaseMap)();
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
-#define DECLARE_MESSAGE_MAP()                                      \
-public:                                                            \
-    static const AFX_MSGMAP* PASCAL GetThisMessageMap();           \
+#define DECLARE_MESSAGE_MAP()                            \
+public:                                                  \
+    static const AFX_MSGMAP* PASCAL GetThisMessageMap(); \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                       \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                        \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* PASCAL theClass::GetThisMessageMap() {                         \
-        typedef theClass ThisClass;                                                  \
-        typedef baseClass TheBaseClass;                                              \
-        (void)sizeof(ThisClass);                                                     \
+    const AFX_MSGMAP* PASCAL theClass::GetThisMessageMap() {                          \
+        typedef theClass ThisClass;                                                   \
+        typedef baseClass TheBaseClass;                                               \
+        (void)sizeof(ThisClass);                                                      \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-
-#define END_MESSAGE_MAP()                                                            \
-            {0, 0, 0, 0, AfxSig_end, nullptr}};                                      \
-        static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-        return &messageMap;                                                          \
+#define END_MESSAGE_MAP()                                                                         \
+    { 0, 0, 0, 0, AfxSig_end, nullptr }                                                           \
+    }                                                                                             \
+    ;                                                                                             \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
+    return &messageMap;                                                                           \
     }
 
 // Turns a handler of a given signature into the map's generic member pointer.
 template <class Sig>
 inline AFX_PMSG AfxMsgPtr(Sig pfn) {
     static_assert(sizeof(Sig) == sizeof(AFX_PMSG), "member pointer sizes differ");
-    union { Sig typed; AFX_PMSG generic; } u;
+    union {
+        Sig typed;
+        AFX_PMSG generic;
+    } u;
     u.typed = pfn;
     return u.generic;
 }
@@ -71,19 +75,25 @@ inline AFX_PMSG AfxMsgPtr(Sig pfn) {
 #define ON_MESSAGE(message, memberFxn) \
     {message, 0, 0, 0, AfxSig_lwl, AfxMsgPtr(static_cast<LRESULT (CWnd::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn))},
 #define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn) \
-    {0xC000, 0, 0, 0, reinterpret_cast<UINT_PTR>(&(nMessageVariable)), \
+    {0xC000,                                               \
+     0,                                                    \
+     0,                                                    \
+     0,                                                    \
+     reinterpret_cast<UINT_PTR>(&(nMessageVariable)),      \
      AfxMsgPtr(static_cast<LRESULT (CWnd::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn))},
 #define ON_COMMAND(id, memberFxn) \
-    {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv, \
+    {WM_COMMAND,                  \
+     0,                           \
+     static_cast<UINT>(id),       \
+     static_cast<UINT>(id),       \
+     AfxSig_vv,                   \
      AfxMsgPtr(static_cast<void (CCmdTarget::*)()>(&ThisClass::memberFxn))},
 #define ON_WM_CREATE() \
     {WM_CREATE, 0, 0, 0, AfxSig_is, AfxMsgPtr(static_cast<int (CWnd::*)(LPCREATESTRUCT)>(&ThisClass::OnCreate))},
 #define ON_WM_DESTROY() \
     {WM_DESTROY, 0, 0, 0, AfxSig_vv, AfxMsgPtr(static_cast<void (CWnd::*)()>(&ThisClass::OnDestroy))},
-#define ON_WM_CLOSE() \
-    {WM_CLOSE, 0, 0, 0, AfxSig_vv, AfxMsgPtr(static_cast<void (CWnd::*)()>(&ThisClass::OnClose))},
-#define ON_WM_PAINT() \
-    {WM_PAINT, 0, 0, 0, AfxSig_vv, AfxMsgPtr(static_cast<void (CWnd::*)()>(&ThisClass::OnPaint))},
+#define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, AfxSig_vv, AfxMsgPtr(static_cast<void (CWnd::*)()>(&ThisClass::OnClose))},
+#define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AfxSig_vv, AfxMsgPtr(static_cast<void (CWnd::*)()>(&ThisClass::OnPaint))},
 #define ON_WM_TIMER() \
     {WM_TIMER, 0, 0, 0, AfxSig_vw, AfxMsgPtr(static_cast<void (CWnd::*)(UINT_PTR)>(&ThisClass::OnTimer))},
 
@@ -141,9 +151,8 @@ public:
     BOOL SubclassWindow(HWND hWnd);
     HWND UnsubclassWindow();
 
-    virtual BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
-                          int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
-                          LPVOID lpParam = nullptr);
+    virtual BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                          int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
     // A message-only window: receives sent and posted messages, never shown.
     BOOL CreateMessageOnly(LPCWSTR lpszWindowName = L"");
     virtual BOOL DestroyWindow();

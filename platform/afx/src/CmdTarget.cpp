@@ -36,7 +36,10 @@ const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMsg, U
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode) {
     const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), WM_COMMAND, static_cast<UINT>(nCode), nID);
     if (!e) return FALSE;
-    union { AFX_PMSG generic; void (CCmdTarget::*handler)(); } u;
+    union {
+        AFX_PMSG generic;
+        void (CCmdTarget::*handler)();
+    } u;
     u.generic = e->pfn;
     (this->*u.handler)();
     return TRUE;

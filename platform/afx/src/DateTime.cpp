@@ -26,8 +26,8 @@ int DaysInMonth(int y, int m) {
 }
 
 bool FieldsValid(int y, int mo, int d, int h, int mi, int s) {
-    return y >= 100 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= DaysInMonth(y, mo) && h >= 0 &&
-           h <= 23 && mi >= 0 && mi <= 59 && s >= 0 && s <= 59;
+    return y >= 100 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= DaysInMonth(y, mo) && h >= 0 && h <= 23 &&
+           mi >= 0 && mi <= 59 && s >= 0 && s <= 59;
 }
 }  // namespace
 
@@ -71,9 +71,9 @@ bool COleDateTime::GetAsSystemTime(SYSTEMTIME& st) const {
     return m_status == valid && VariantTimeToSystemTime(m_dt, &st);
 }
 
-#define AFX_DATE_PART(name, expr)           \
-    int COleDateTime::name() const {        \
-        SYSTEMTIME st;                      \
+#define AFX_DATE_PART(name, expr)                 \
+    int COleDateTime::name() const {              \
+        SYSTEMTIME st;                            \
         return GetAsSystemTime(st) ? (expr) : -1; \
     }
 AFX_DATE_PART(GetYear, st.wYear)

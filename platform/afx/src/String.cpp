@@ -105,8 +105,14 @@ CString& CString::TrimRight() {
     return *this;
 }
 CString& CString::Trim() { return TrimRight().TrimLeft(); }
-CString& CString::TrimLeft(wchar_t chTarget) { wchar_t set[2] = {chTarget, 0}; return TrimLeft(set); }
-CString& CString::TrimRight(wchar_t chTarget) { wchar_t set[2] = {chTarget, 0}; return TrimRight(set); }
+CString& CString::TrimLeft(wchar_t chTarget) {
+    wchar_t set[2] = {chTarget, 0};
+    return TrimLeft(set);
+}
+CString& CString::TrimRight(wchar_t chTarget) {
+    wchar_t set[2] = {chTarget, 0};
+    return TrimRight(set);
+}
 CString& CString::Trim(wchar_t chTarget) { return TrimRight(chTarget).TrimLeft(chTarget); }
 CString& CString::Trim(const wchar_t* pszTargets) { return TrimRight(pszTargets).TrimLeft(pszTargets); }
 CString& CString::TrimLeft(const wchar_t* pszTargets) {
@@ -131,7 +137,9 @@ CString& CString::MakeLower() {
 }
 CString& CString::MakeReverse() {
     for (int i = 0, j = GetLength() - 1; i < j; ++i, --j) {
-        wchar_t t = m_pszData[i]; m_pszData[i] = m_pszData[j]; m_pszData[j] = t;
+        wchar_t t = m_pszData[i];
+        m_pszData[i] = m_pszData[j];
+        m_pszData[j] = t;
     }
     return *this;
 }
@@ -147,7 +155,10 @@ int CString::Delete(int iIndex, int nCount) {
     }
     return GetLength();
 }
-int CString::Insert(int iIndex, wchar_t ch) { wchar_t s[2] = {ch, 0}; return Insert(iIndex, s); }
+int CString::Insert(int iIndex, wchar_t ch) {
+    wchar_t s[2] = {ch, 0};
+    return Insert(iIndex, s);
+}
 int CString::Insert(int iIndex, const wchar_t* psz) {
     int add = LengthOf(psz);
     if (!add) return GetLength();
@@ -160,7 +171,10 @@ int CString::Insert(int iIndex, const wchar_t* psz) {
 int CString::Replace(wchar_t chOld, wchar_t chNew) {
     int count = 0;
     for (int i = 0; i < GetLength(); ++i)
-        if (m_pszData[i] == chOld) { m_pszData[i] = chNew; ++count; }
+        if (m_pszData[i] == chOld) {
+            m_pszData[i] = chNew;
+            ++count;
+        }
     return count;
 }
 int CString::Replace(const wchar_t* pszOld, const wchar_t* pszNew) {
@@ -246,8 +260,28 @@ void CString::AppendFormatV(const wchar_t* pszFormat, va_list args) {
     SetLength(old + add);
 }
 
-CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
-CString operator+(const CString& a, const wchar_t* b) { CString r(a); r += b; return r; }
-CString operator+(const wchar_t* a, const CString& b) { CString r(a); r += b; return r; }
-CString operator+(const CString& a, wchar_t b) { CString r(a); r += b; return r; }
-CString operator+(wchar_t a, const CString& b) { CString r(a); r += b; return r; }
+CString operator+(const CString& a, const CString& b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(const CString& a, const wchar_t* b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(const wchar_t* a, const CString& b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(const CString& a, wchar_t b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(wchar_t a, const CString& b) {
+    CString r(a);
+    r += b;
+    return r;
+}

@@ -140,10 +140,8 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, i
     CWinApp* app = g_pApp;
     if (!app || !AfxWinInit(hInstance, hPrevInstance, lpCmdLine, nCmdShow)) return -1;
     int result;
-    if (!app->InitApplication() || !app->InitInstance())
-        result = app->ExitInstance();
-    else
-        result = app->Run();
+    if (!app->InitApplication() || !app->InitInstance()) result = app->ExitInstance();
+    else result = app->Run();
     AfxOleTerm();
     return result;
 }

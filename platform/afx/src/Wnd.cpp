@@ -13,16 +13,24 @@ namespace {
 class HandleMap {
 public:
     HandleMap() { InitializeCriticalSection(&m_lock); }
-    void Set(HWND h, CWnd* p) { Locked([&] { m_map[h] = p; }); }
-    void Remove(HWND h) { Locked([&] { m_map.erase(h); }); }
+    void Set(HWND h, CWnd* p) {
+        Locked([&] { m_map[h] = p; });
+    }
+    void Remove(HWND h) {
+        Locked([&] { m_map.erase(h); });
+    }
     CWnd* Find(HWND h) {
         CWnd* p = nullptr;
-        Locked([&] { auto it = m_map.find(h); if (it != m_map.end()) p = it->second; });
+        Locked([&] {
+            auto it = m_map.find(h);
+            if (it != m_map.end()) p = it->second;
+        });
         return p;
     }
 
 private:
-    template <class F> void Locked(F f) {
+    template <class F>
+    void Locked(F f) {
         EnterCriticalSection(&m_lock);
         f();
         LeaveCriticalSection(&m_lock);

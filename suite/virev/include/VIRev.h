@@ -33,5 +33,4 @@ VIREV_API CString operator^(const CString& strFolder, const CString& strName);
 // a limit; at the limit the wait ends with false and the program keeps running.
 // nReserved: 0. True only when the program started and ended with exit code 0 in time;
 // false, starting nothing, when the line has no " /WND:" or nothing before it.
-VIREV_API bool CreateProcessAndWait(const wchar_t* pszCommandLine, unsigned long nTimeoutMs,
-                                    unsigned long nReserved);
+VIREV_API bool CreateProcessAndWait(const wchar_t* pszCommandLine, unsigned long nTimeoutMs, unsigned long nReserved);

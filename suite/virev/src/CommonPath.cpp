@@ -28,7 +28,8 @@ CString ConfiguredCommonPath() {
 CString LibraryFolder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        DWORD n = GetModuleFileNameW(reinterpret_cast<HMODULE>(&__ImageBase), &path[0], static_cast<DWORD>(path.size()));
+        DWORD n = GetModuleFileNameW(reinterpret_cast<HMODULE>(&__ImageBase), &path[0],
+                                     static_cast<DWORD>(path.size()));
         if (n == 0) return CString();
         if (n < path.size()) {
             path.resize(n);

@@ -22,15 +22,13 @@ bool WaitHandlingSentMessages(HANDLE hProcess, unsigned long nTimeoutMs) {
             wait = static_cast<DWORD>(deadline - now);
         }
         switch (MsgWaitForMultipleObjects(1, &hProcess, FALSE, wait, QS_SENDMESSAGE)) {
-        case WAIT_OBJECT_0:
-            return true;
+        case WAIT_OBJECT_0: return true;
         case WAIT_OBJECT_0 + 1: {
             MSG msg;
             PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
             break;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 }

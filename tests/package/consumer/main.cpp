@@ -21,7 +21,8 @@ public:
         CIndexHelper indexes;
         CPhoneNo number(L"+100");
         CStrLength length;
-        std::printf("online: %d\ndevices: %d\n", CurrentPhone().IsOnline() ? 1 : 0, static_cast<int>(devices.GetSize()));
+        std::printf("online: %d\ndevices: %d\n", CurrentPhone().IsOnline() ? 1 : 0,
+                    static_cast<int>(devices.GetSize()));
         for (INT_PTR i = 0; i < devices.GetSize(); ++i) devices[i]->InternalRelease();
         return FALSE;
     }

@@ -44,7 +44,9 @@ TEST(CArrayTest, RemoveAtAndInsertAtKeepOrderAndClampCounts) {
     EXPECT_THROW(copy.GetAt(4), CInvalidArgException*);
 }
 
-struct Item { int n; };
+struct Item {
+    int n;
+};
 
 TEST(CTypedPtrArrayTest, HoldsTypedPointersInAPtrArray) {
     Item a{1}, b{2};

@@ -14,9 +14,11 @@ TEST(COleDateTimeTest, FieldsRoundTripAndBadFieldsGiveInvalid) {
     EXPECT_EQ(d.GetSecond(), 30);
     EXPECT_EQ(d.GetDayOfWeek(), 3);  // a Tuesday
     EXPECT_EQ(d.GetDayOfYear(), 356);
-    struct Bad { int y, mo, d, h, mi, s; } bad[] = {
-        {2026, 2, 29, 0, 0, 0}, {2026, 13, 1, 0, 0, 0}, {2026, 1, 0, 0, 0, 0}, {2026, 1, 1, 24, 0, 0},
-        {99, 1, 1, 0, 0, 0}, {10000, 1, 1, 0, 0, 0},
+    struct Bad {
+        int y, mo, d, h, mi, s;
+    } bad[] = {
+        {2026, 2, 29, 0, 0, 0}, {2026, 13, 1, 0, 0, 0}, {2026, 1, 0, 0, 0, 0},
+        {2026, 1, 1, 24, 0, 0}, {99, 1, 1, 0, 0, 0},    {10000, 1, 1, 0, 0, 0},
     };
     for (const Bad& b : bad) {
         COleDateTime x(b.y, b.mo, b.d, b.h, b.mi, b.s);

@@ -7,9 +7,13 @@ namespace {
 
 TEST(CStringTest, FindCoversCharactersTextsAndStartPositions) {
     const CString text(L"abcabc");
-    struct Case { const wchar_t* sub; int start; int expected; } cases[] = {
-        {L"bc", 0, 1}, {L"bc", 2, 4}, {L"bc", 5, -1}, {L"", 0, 0}, {L"abcabcd", 0, -1},
-        {L"a", -1, -1}, {L"a", 6, -1}, {L"a", 7, -1}, {L"c", INT_MAX, -1},
+    struct Case {
+        const wchar_t* sub;
+        int start;
+        int expected;
+    } cases[] = {
+        {L"bc", 0, 1},  {L"bc", 2, 4}, {L"bc", 5, -1}, {L"", 0, 0},         {L"abcabcd", 0, -1},
+        {L"a", -1, -1}, {L"a", 6, -1}, {L"a", 7, -1},  {L"c", INT_MAX, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(text.Find(c.sub, c.start), c.expected) << c.sub << " from " << c.start;
     EXPECT_EQ(text.Find(L'c'), 2);
@@ -21,7 +25,12 @@ TEST(CStringTest, FindCoversCharactersTextsAndStartPositions) {
 }
 
 TEST(CStringTest, TrimRemovesWhiteSpaceOrGivenCharactersAtBothEnds) {
-    struct Case { const wchar_t* in; const wchar_t* trimmed; const wchar_t* left; const wchar_t* right; } cases[] = {
+    struct Case {
+        const wchar_t* in;
+        const wchar_t* trimmed;
+        const wchar_t* left;
+        const wchar_t* right;
+    } cases[] = {
         {L"  N970  ", L"N970", L"N970  ", L"  N970"},
         {L"\t\r\n N 970 \n", L"N 970", L"N 970 \n", L"\t\r\n N 970"},
         {L"    ", L"", L"", L""},

@@ -16,18 +16,30 @@ public:
     int m_destroyed = 0;
     std::vector<std::pair<UINT, LPARAM>> m_seen;
 
-    afx_msg LRESULT OnPlain(WPARAM w, LPARAM l) { m_seen.push_back({kPlain, l}); return static_cast<LRESULT>(w) + 1; }
-    afx_msg LRESULT OnRegistered(WPARAM, LPARAM l) { m_seen.push_back({kRegistered, l}); return 77; }
-    afx_msg int OnCreate(LPCREATESTRUCT cs) { ++m_created; return CWnd::OnCreate(cs); }
-    afx_msg void OnDestroy() { ++m_destroyed; CWnd::OnDestroy(); }
+    afx_msg LRESULT OnPlain(WPARAM w, LPARAM l) {
+        m_seen.push_back({kPlain, l});
+        return static_cast<LRESULT>(w) + 1;
+    }
+    afx_msg LRESULT OnRegistered(WPARAM, LPARAM l) {
+        m_seen.push_back({kRegistered, l});
+        return 77;
+    }
+    afx_msg int OnCreate(LPCREATESTRUCT cs) {
+        ++m_created;
+        return CWnd::OnCreate(cs);
+    }
+    afx_msg void OnDestroy() {
+        ++m_destroyed;
+        CWnd::OnDestroy();
+    }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CProbeWnd, CWnd)
-    ON_MESSAGE(kPlain, OnPlain)
-    ON_REGISTERED_MESSAGE(kRegistered, OnRegistered)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
+ON_MESSAGE(kPlain, OnPlain)
+ON_REGISTERED_MESSAGE(kRegistered, OnRegistered)
+ON_WM_CREATE()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 TEST(CWndTest, DispatchesThroughTheMessageMapIncludingRegisteredMessages) {

@@ -73,18 +73,24 @@ TEST_F(AgentWorkTest, PhonebookOperationsChangeThePhoneAndThePc) {
         const char* phoneFileLacks;  // a text it no longer holds, or null
     } steps[] = {
         {L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:SM", {L"SM 1|Mailbox|+49 171 3300||"}, nullptr, nullptr},
-        {L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL",
-         {L"ME 1|Anna Berg|+49 30 1234567|anna@example.org|Family", L"ME 2|Jonas Keller|+49 40 7654321|jonas.keller@example.com|Work",
-          L"SM 1|Mailbox|+49 171 3300||"},
-         nullptr, nullptr},
-        {L"PBMoveObex.exe", L"/WND:0 /OP:Move /MEM:SM",
-         {L"SM 2|Anna Berg|+49 30 1234567|anna@example.org|Family", L"SM 3|Jonas Keller|+49 40 7654321|jonas.keller@example.com|Work",
-          L"SM 1|Mailbox|+49 171 3300||"},
-         "contact|SM|2|Family|Anna Berg|", "contact|ME|"},
-        {L"PrivLockObex.exe", L"/WND:0 /OP:Lock /PWD:secret",
-         {L"SM 2|Anna Berg|+49 30 1234567|anna@example.org|Family", L"SM 3|Jonas Keller|+49 40 7654321|jonas.keller@example.com|Work",
-          L"SM 1|Mailbox|+49 171 3300||"},
-         "private|locked", "secret"},
+        {L"PBLoadObex.exe",
+         L"/WND:0 /OP:Load /MEM:ALL",
+         {L"ME 1|Anna Berg|+49 30 1234567|anna@example.org|Family",
+          L"ME 2|Jonas Keller|+49 40 7654321|jonas.keller@example.com|Work", L"SM 1|Mailbox|+49 171 3300||"},
+         nullptr,
+         nullptr},
+        {L"PBMoveObex.exe",
+         L"/WND:0 /OP:Move /MEM:SM",
+         {L"SM 2|Anna Berg|+49 30 1234567|anna@example.org|Family",
+          L"SM 3|Jonas Keller|+49 40 7654321|jonas.keller@example.com|Work", L"SM 1|Mailbox|+49 171 3300||"},
+         "contact|SM|2|Family|Anna Berg|",
+         "contact|ME|"},
+        {L"PrivLockObex.exe",
+         L"/WND:0 /OP:Lock /PWD:secret",
+         {L"SM 2|Anna Berg|+49 30 1234567|anna@example.org|Family",
+          L"SM 3|Jonas Keller|+49 40 7654321|jonas.keller@example.com|Work", L"SM 1|Mailbox|+49 171 3300||"},
+         "private|locked",
+         "secret"},
         {L"PBDeleteObex.exe", L"/WND:0 /OP:DeleteAll /TYPE:0", {}, "private|locked", "contact|"},
     };
     for (const auto& s : steps) {
@@ -111,8 +117,8 @@ TEST_F(AgentWorkTest, WriteAndDeleteCarryThePcChangesToThePhone) {
     EXPECT_NE(PhoneText(m_phone).find("contact|ME|9||Nina Roth|+49 89 555|"), std::string::npos) << PhoneText(m_phone);
 
     Run(L"OrgLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL");
-    ASSERT_HRESULT_SUCCEEDED((DeleteItem<PimMdb::COrganiser, simphone::OrgEntry>(m_suite.Common(),
-                                                                                 suitedb::kOrganiserTable, 2)));
+    ASSERT_HRESULT_SUCCEEDED(
+        (DeleteItem<PimMdb::COrganiser, simphone::OrgEntry>(m_suite.Common(), suitedb::kOrganiserTable, 2)));
     Run(L"OrgDeleteObex.exe", L"/WND:0 /OP:Delete");
     const std::string text = PhoneText(m_phone);
     EXPECT_EQ(text.find("|Dentist|"), std::string::npos) << text;

@@ -26,7 +26,8 @@ std::vector<DeclaredColumn> DeclaredColumns(const wchar_t* createSql) {
     size_t start = 0;
     while (start < body.size()) {
         size_t depth = 0, end = start;
-        for (; end < body.size() && !(body[end] == L',' && depth == 0); ++end) depth += body[end] == L'(' ? 1 : body[end] == L')' ? -1 : 0;
+        for (; end < body.size() && !(body[end] == L',' && depth == 0); ++end)
+            depth += body[end] == L'(' ? 1 : body[end] == L')' ? -1 : 0;
         std::wstring column = body.substr(start, end - start);
         size_t name = column.find_first_not_of(L' ');
         size_t type = column.find(L' ', name);
@@ -43,11 +44,11 @@ std::vector<DeclaredColumn> DeclaredColumns(const wchar_t* createSql) {
 
 const wchar_t* DeclaredTypeOf(DBTYPE type) {
     switch (type) {
-        case DBTYPE_I4: return L"INTEGER";
-        case DBTYPE_DATE: return L"DATETIME";
-        case DBTYPE_R8: return L"REAL";
-        case DBTYPE_WSTR: return L"VARCHAR";
-        default: return L"?";
+    case DBTYPE_I4: return L"INTEGER";
+    case DBTYPE_DATE: return L"DATETIME";
+    case DBTYPE_R8: return L"REAL";
+    case DBTYPE_WSTR: return L"VARCHAR";
+    default: return L"?";
     }
 }
 

@@ -80,9 +80,8 @@ protected:
     // The first agent, on a window that takes each progress message slowly (some 7 s in
     // all); returns once it is inside its work, having read the first phone.
     std::thread StartSlowFirst(CapturedRun& run) {
-        std::thread agent([this, &run] {
-            run = m_suite.RunAgent(L"PBLoadObex.exe", LoadAllSwitches(m_slow.Handle()));
-        });
+        std::thread agent(
+            [this, &run] { run = m_suite.RunAgent(L"PBLoadObex.exe", LoadAllSwitches(m_slow.Handle())); });
         EXPECT_TRUE(m_slow.WaitForCount(kProgress, 1, 60000));
         ConnectPhoneFile(m_second);
         Sleep(300);

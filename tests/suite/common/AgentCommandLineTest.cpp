@@ -16,6 +16,7 @@ TEST(AgentCommandLineTest, TakesApartEveryLineTheLauncherBuilds) {
         const wchar_t* verb;
         const wchar_t* option;
         const wchar_t* value;
+        // clang-format off
     } cases[] = {
         {L"C:\\Suite\\Util\\PBLoadObex.exe /WND:3F4 /OP:Load /MEM:SM", L"C:\\Suite\\Util\\PBLoadObex.exe", 0x3F4, L"Load", L"MEM", L"SM"},
         {L"C:\\S\\A.exe /WND:0 /OP:Load /MEM:ME", L"C:\\S\\A.exe", 0, L"Load", L"MEM", L"ME"},
@@ -39,6 +40,7 @@ TEST(AgentCommandLineTest, TakesApartEveryLineTheLauncherBuilds) {
         // What the platform gives a program started with a quoted path.
         {L"\"C:\\S\\A.exe\" /WND:2 /OP:Send", L"\"C:\\S\\A.exe\"", 2, L"Send", L"", L""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         AgentRequest request;
         ASSERT_TRUE(ParseAgentCommandLine(c.line, request)) << c.line;
@@ -113,11 +115,13 @@ TEST(AgentCommandLineTest, WithoutPasswordCutsAfterTheSwitch) {
     struct Case {
         const wchar_t* line;
         const wchar_t* shown;
+        // clang-format off
     } cases[] = {
         {L"C:\\A.exe /WND:1 /OP:Lock /PWD:secret", L"C:\\A.exe /WND:1 /OP:Lock /PWD:"},
         {L"C:\\A.exe /WND:1 /OP:Lock /PWD:se cret /PWD:x", L"C:\\A.exe /WND:1 /OP:Lock /PWD:"},
         {L"C:\\A.exe /WND:1 /OP:Lock", L"C:\\A.exe /WND:1 /OP:Lock"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(agentline::WithoutPassword(c.line), c.shown);
 }
 

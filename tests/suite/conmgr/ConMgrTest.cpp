@@ -16,7 +16,9 @@ using suite_testing::RunCaptured;
 
 std::wstring KeyArgument() { return L"\"/KEY:" + std::wstring(testing_support::TestApp().RegistryKey()) + L"\" "; }
 
-suite_testing::CapturedRun ConMgr(const std::wstring& arguments) { return RunCaptured(L"ConMgr.exe", KeyArgument() + arguments); }
+suite_testing::CapturedRun ConMgr(const std::wstring& arguments) {
+    return RunCaptured(L"ConMgr.exe", KeyArgument() + arguments);
+}
 
 class ConMgrTest : public ::testing::Test {
 protected:

@@ -74,14 +74,17 @@ TEST_F(Change, DeferredChangesWaitForUpdateAndUndoDropsThem) {
     DBCOUNTITEM pendingCount = 0;
     HROW* pendingRows = nullptr;
     DBPENDINGSTATUS* pendingStatus = nullptr;
-    ASSERT_EQ(update->GetPendingRows(DB_NULL_HCHAPTER, DBPENDINGSTATUS_NEW, &pendingCount, &pendingRows, &pendingStatus), S_OK);
+    ASSERT_EQ(
+        update->GetPendingRows(DB_NULL_HCHAPTER, DBPENDINGSTATUS_NEW, &pendingCount, &pendingRows, &pendingStatus),
+        S_OK);
     ASSERT_EQ(pendingCount, 1u);
     EXPECT_EQ(pendingRows[0], added);
     EXPECT_EQ(pendingStatus[0], DBPENDINGSTATUS_NEW);
     rowset->ReleaseRows(pendingCount, pendingRows, nullptr, nullptr, nullptr);
     CoTaskMemFree(pendingRows);
     CoTaskMemFree(pendingStatus);
-    EXPECT_EQ(update->GetPendingRows(DB_NULL_HCHAPTER, DBPENDINGSTATUS_DELETED, &pendingCount, nullptr, nullptr), S_FALSE);
+    EXPECT_EQ(update->GetPendingRows(DB_NULL_HCHAPTER, DBPENDINGSTATUS_DELETED, &pendingCount, nullptr, nullptr),
+              S_FALSE);
     // The pending value is what the row reads; the original is still stored.
     ASSERT_EQ(rowset->GetData(first, accessor, row.Data()), S_OK);
     EXPECT_EQ(row.Value<LONG>(0), 100);
@@ -172,8 +175,12 @@ TEST_F(Change, RecordTypesComeBackAsWritten) {
     ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetChange, DBPROP_IRowsetIdentity}), S_OK);
     ComPtr<IRowsetChange> change;
     ASSERT_EQ(rowset->QueryInterface(IID_IRowsetChange, reinterpret_cast<void**>(change.Put())), S_OK);
-    RowBuffer row({{DBTYPE_I4, 4, 1}, {DBTYPE_DATE, 8, 2}, {DBTYPE_DATE, 8, 3}, {DBTYPE_R8, 8, 4},
-                   {DBTYPE_WSTR, 102, 5}, {DBTYPE_WSTR, 510, 6}});
+    RowBuffer row({{DBTYPE_I4, 4, 1},
+                   {DBTYPE_DATE, 8, 2},
+                   {DBTYPE_DATE, 8, 3},
+                   {DBTYPE_R8, 8, 4},
+                   {DBTYPE_WSTR, 102, 5},
+                   {DBTYPE_WSTR, 510, 6}});
     HACCESSOR accessor = row.CreateAccessor(rowset.Get());
     const std::wstring fifty(50, L'x'), wide(254, L'\u00e9');
     row.Set<LONG>(0, -2147483647 - 1);
@@ -185,8 +192,12 @@ TEST_F(Change, RecordTypesComeBackAsWritten) {
     HROW inserted = DB_NULL_HROW;
     ASSERT_EQ(change->InsertRow(DB_NULL_HCHAPTER, accessor, row.Data(), &inserted), S_OK);
 
-    RowBuffer back({{DBTYPE_I4, 4, 1}, {DBTYPE_DATE, 8, 2}, {DBTYPE_DATE, 8, 3}, {DBTYPE_R8, 8, 4},
-                    {DBTYPE_WSTR, 102, 5}, {DBTYPE_WSTR, 510, 6}});
+    RowBuffer back({{DBTYPE_I4, 4, 1},
+                    {DBTYPE_DATE, 8, 2},
+                    {DBTYPE_DATE, 8, 3},
+                    {DBTYPE_R8, 8, 4},
+                    {DBTYPE_WSTR, 102, 5},
+                    {DBTYPE_WSTR, 510, 6}});
     HACCESSOR backAccessor = back.CreateAccessor(rowset.Get());
     HROW fetched = NextRow(rowset.Get());
     ASSERT_EQ(rowset->GetData(fetched, backAccessor, back.Data()), S_OK);

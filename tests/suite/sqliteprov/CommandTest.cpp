@@ -38,7 +38,9 @@ TEST_F(Command, EveryStatementWithAResultGivesItsRows) {
         const char* table;  // t's numbers afterwards
     } cases[] = {
         {L"SELECT s FROM t WHERE n > 1 ORDER BY n", {L"two", L"three"}, "1,2,3\n"},
-        {L"WITH r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < 3) SELECT x FROM r", {L"1", L"2", L"3"}, "1,2,3\n"},
+        {L"WITH r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < 3) SELECT x FROM r",
+         {L"1", L"2", L"3"},
+         "1,2,3\n"},
         {L"VALUES ('a'), ('b')", {L"a", L"b"}, "1,2,3\n"},
         {L"PRAGMA integrity_check", {L"ok"}, "1,2,3\n"},
         {L"SELECT s FROM t WHERE 0", {}, "1,2,3\n"},
@@ -75,7 +77,11 @@ TEST_F(Command, ExpressionColumnsTakeTheTypeOfTheirValue) {
     EXPECT_EQ(types, (std::vector<DBTYPE>{DBTYPE_I8, DBTYPE_I8, DBTYPE_I8, DBTYPE_R8, DBTYPE_WSTR, DBTYPE_I4}));
 
     // Each reads in its own type and in the types a consumer commonly binds.
-    RowBuffer row({{DBTYPE_I4, 4, 1}, {DBTYPE_I8, 8, 2}, {DBTYPE_WSTR, 40, 3}, {DBTYPE_R8, 8, 4}, {DBTYPE_WSTR, 40, 5},
+    RowBuffer row({{DBTYPE_I4, 4, 1},
+                   {DBTYPE_I8, 8, 2},
+                   {DBTYPE_WSTR, 40, 3},
+                   {DBTYPE_R8, 8, 4},
+                   {DBTYPE_WSTR, 40, 5},
                    {DBTYPE_I4, 4, 6}});
     HACCESSOR accessor = row.CreateAccessor(rowset.Get());
     HROW h = NextRow(rowset.Get());
@@ -134,8 +140,9 @@ TEST_F(Command, ScrollingAskedForGivesACopyWithBookmarks) {
     RowsetProperties change({DBPROP_IRowsetChange});
     EXPECT_EQ(properties->SetProperties(change.Count(), change.Sets()), DB_E_ERRORSOCCURRED);
     ComPtr<IRowsetScroll> rowset;
-    ASSERT_EQ(command->Execute(nullptr, IID_IRowsetScroll, nullptr, nullptr, reinterpret_cast<IUnknown**>(rowset.Put())),
-              S_OK);
+    ASSERT_EQ(
+        command->Execute(nullptr, IID_IRowsetScroll, nullptr, nullptr, reinterpret_cast<IUnknown**>(rowset.Put())),
+        S_OK);
     DBCOUNTITEM position = 0, rows = 0;
     ASSERT_EQ(rowset->GetApproximatePosition(DB_NULL_HCHAPTER, 0, nullptr, &position, &rows), S_OK);
     EXPECT_EQ(rows, 3u);
@@ -167,8 +174,9 @@ TEST_F(Command, ResultsMadeInsideATransactionOutliveItsAbort) {
     ASSERT_EQ(hr, S_OK);
     ComPtr<ICommandText> command = MakeCommand(m_session.Get(), L"SELECT s FROM t ORDER BY n");
     ComPtr<IRowset> copied;
-    ASSERT_EQ(command->Execute(nullptr, IID_IRowsetLocate, nullptr, nullptr, reinterpret_cast<IUnknown**>(copied.Put())),
-              S_OK);
+    ASSERT_EQ(
+        command->Execute(nullptr, IID_IRowsetLocate, nullptr, nullptr, reinterpret_cast<IUnknown**>(copied.Put())),
+        S_OK);
     ComPtr<IRowsetInfo> info;
     ASSERT_EQ(streamed->QueryInterface(IID_IRowsetInfo, reinterpret_cast<void**>(info.Put())), S_OK);
     EXPECT_EQ(BoolProperty(info.Get(), DBPROPSET_ROWSET, DBPROP_ABORTPRESERVE), VARIANT_TRUE);

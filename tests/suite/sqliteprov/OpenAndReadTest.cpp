@@ -29,10 +29,10 @@ TEST_F(OpenAndRead, ConnectionStringAndClsidReachTheSameFile) {
 
 // Text widths as the records bind them: C code units hold C-1 characters.
 struct TextCase {
-    size_t width;      // C
-    size_t stored;     // characters in the column
+    size_t width;   // C
+    size_t stored;  // characters in the column
     DBSTATUS status;
-    size_t readBack;   // characters that arrive
+    size_t readBack;  // characters that arrive
 };
 
 class TextWidths : public ProviderTest, public ::testing::WithParamInterface<TextCase> {};
@@ -55,15 +55,17 @@ TEST_P(TextWidths, TextIsCutToTheBoundWidthWithTruncatedStatus) {
     rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(RecordWidths, TextWidths,
-                         ::testing::Values(TextCase{51, 50, DBSTATUS_S_OK, 50}, TextCase{51, 51, DBSTATUS_S_TRUNCATED, 50},
-                                           TextCase{255, 254, DBSTATUS_S_OK, 254}, TextCase{255, 255, DBSTATUS_S_TRUNCATED, 254},
-                                           TextCase{256, 255, DBSTATUS_S_OK, 255}, TextCase{256, 300, DBSTATUS_S_TRUNCATED, 255},
-                                           TextCase{48, 47, DBSTATUS_S_OK, 47}, TextCase{48, 48, DBSTATUS_S_TRUNCATED, 47},
-                                           TextCase{64, 63, DBSTATUS_S_OK, 63}, TextCase{1, 5, DBSTATUS_S_TRUNCATED, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    RecordWidths, TextWidths,
+    ::testing::Values(TextCase{51, 50, DBSTATUS_S_OK, 50}, TextCase{51, 51, DBSTATUS_S_TRUNCATED, 50},
+                      TextCase{255, 254, DBSTATUS_S_OK, 254}, TextCase{255, 255, DBSTATUS_S_TRUNCATED, 254},
+                      TextCase{256, 255, DBSTATUS_S_OK, 255}, TextCase{256, 300, DBSTATUS_S_TRUNCATED, 255},
+                      TextCase{48, 47, DBSTATUS_S_OK, 47}, TextCase{48, 48, DBSTATUS_S_TRUNCATED, 47},
+                      TextCase{64, 63, DBSTATUS_S_OK, 63}, TextCase{1, 5, DBSTATUS_S_TRUNCATED, 0}));
 
 TEST_F(OpenAndRead, NullsReadAsIsNullInEveryRecordType) {
-    OpenWith(L"CREATE TABLE t(n INTEGER, s VARCHAR(50), d DATE, r REAL); INSERT INTO t VALUES (NULL, NULL, NULL, NULL);");
+    OpenWith(
+        L"CREATE TABLE t(n INTEGER, s VARCHAR(50), d DATE, r REAL); INSERT INTO t VALUES (NULL, NULL, NULL, NULL);");
     ComPtr<IRowset> rowset;
     ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset), S_OK);
     RowBuffer row({{DBTYPE_I4, 4, 1}, {DBTYPE_WSTR, 102, 2}, {DBTYPE_DATE, 8, 3}, {DBTYPE_R8, 8, 4}});

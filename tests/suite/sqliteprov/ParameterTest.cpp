@@ -88,7 +88,8 @@ TEST_F(Parameters, PreparedQueryRunsAgainWithNewValues) {
         ASSERT_EQ(command->Execute(nullptr, IID_IRowset, &params, nullptr, reinterpret_cast<IUnknown**>(rowset.Put())),
                   S_OK);
         size_t count = 0;
-        for (HROW h; (h = NextRow(rowset.Get())) != DB_NULL_HROW; ++count) rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
+        for (HROW h; (h = NextRow(rowset.Get())) != DB_NULL_HROW; ++count)
+            rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
         EXPECT_EQ(count, low > 3 ? 0u : static_cast<size_t>(4 - low)) << low;
     }
     // Several sets give no rowset: each would have a result of its own.

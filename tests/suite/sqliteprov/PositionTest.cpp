@@ -9,9 +9,10 @@ protected:
     void SetUp() override {
         ProviderTest::SetUp();
         // Rowids with gaps, so that positions and rowids differ.
-        OpenWith(L"CREATE TABLE t(n INTEGER, s TEXT);"
-                 L"INSERT INTO t(rowid, n, s) VALUES (10, 1, 'Alpha'), (20, 2, 'beta'), (35, 3, 'Gamma'),"
-                 L" (40, 4, NULL), (77, 5, 'alphabet');");
+        OpenWith(
+            L"CREATE TABLE t(n INTEGER, s TEXT);"
+            L"INSERT INTO t(rowid, n, s) VALUES (10, 1, 'Alpha'), (20, 2, 'beta'), (35, 3, 'Gamma'),"
+            L" (40, 4, NULL), (77, 5, 'alphabet');");
         ASSERT_EQ(OpenTable(m_session.Get(), L"t", m_rowset, {DBPROP_IRowsetScroll, DBPROP_IRowsetFind}), S_OK);
         ASSERT_EQ(m_rowset->QueryInterface(IID_IRowsetScroll, reinterpret_cast<void**>(m_scroll.Put())), S_OK);
         m_accessor = m_row.CreateAccessor(m_rowset.Get());
@@ -61,16 +62,16 @@ protected:
 };
 
 TEST_F(Position, MovesOfTheConsumerTemplates) {
-    EXPECT_EQ(Next(0, 1), std::vector<LONG>{1});       // first
-    EXPECT_EQ(Next(0, 1), std::vector<LONG>{2});       // next
-    EXPECT_EQ(Next(-2, 1), std::vector<LONG>{1});      // previous
-    EXPECT_EQ(Next(-2, 1), std::vector<LONG>{});       // before the first
+    EXPECT_EQ(Next(0, 1), std::vector<LONG>{1});   // first
+    EXPECT_EQ(Next(0, 1), std::vector<LONG>{2});   // next
+    EXPECT_EQ(Next(-2, 1), std::vector<LONG>{1});  // previous
+    EXPECT_EQ(Next(-2, 1), std::vector<LONG>{});   // before the first
     m_rowset->RestartPosition(DB_NULL_HCHAPTER);
-    EXPECT_EQ(Next(-1, 1), std::vector<LONG>{5});      // last
+    EXPECT_EQ(Next(-1, 1), std::vector<LONG>{5});  // last
     m_rowset->RestartPosition(DB_NULL_HCHAPTER);
     EXPECT_EQ(Next(0, -2), (std::vector<LONG>{5, 4}));  // backwards from the end
     EXPECT_EQ(Next(0, -1), std::vector<LONG>{3});
-    EXPECT_EQ(Next(1, 2), (std::vector<LONG>{4, 5}));   // skipping forwards
+    EXPECT_EQ(Next(1, 2), (std::vector<LONG>{4, 5}));  // skipping forwards
 }
 
 // Moving and fetching backwards work without being asked for, so the rowset says so.
@@ -103,7 +104,7 @@ TEST_F(Position, RowsAtBookmarksLeaveTheNextFetchAlone) {
         std::vector<LONG> rows;
     };
     const Case cases[] = {
-        {&first, 0, 2, {1, 2}}, {&first, 3, 5, {4, 5}}, {&last, 0, 1, {5}},  {&last, -1, -2, {4, 3}},
+        {&first, 0, 2, {1, 2}}, {&first, 3, 5, {4, 5}}, {&last, 0, 1, {5}},      {&last, -1, -2, {4, 3}},
         {&third, 0, 1, {3}},    {&third, -1, 1, {2}},   {&third, 1, -2, {4, 3}}, {&first, -1, 1, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(At(*c.bookmark, c.skip, c.count), c.rows) << c.skip << "," << c.count;
@@ -126,7 +127,8 @@ TEST_F(Position, ApproximatePositionAndRatio) {
         DBROWCOUNT count;
         std::vector<LONG> rows;
     };
-    const Case cases[] = {{0, 1, 1, {1}}, {1, 2, 1, {3}}, {1, 1, 1, {}}, {1, 1, -1, {5}}, {0, 1, -1, {}}, {4, 5, 2, {5}}};
+    const Case cases[] = {{0, 1, 1, {1}},  {1, 2, 1, {3}}, {1, 1, 1, {}},
+                          {1, 1, -1, {5}}, {0, 1, -1, {}}, {4, 5, 2, {5}}};
     for (const Case& c : cases) {
         HROW got[4] = {};
         HROW* p = got;
@@ -163,7 +165,8 @@ struct FindCase {
 
 void PrintTo(const FindCase& c, std::ostream* os) {
     *os << "op " << c.op << " ";
-    if (c.text) *os << "text " << ::testing::PrintToString(std::wstring(c.text)); else *os << "number " << c.number;
+    if (c.text) *os << "text " << ::testing::PrintToString(std::wstring(c.text));
+    else *os << "number " << c.number;
 }
 
 class Find : public Position, public ::testing::WithParamInterface<FindCase> {};
@@ -175,7 +178,8 @@ TEST_P(Find, FindNextRowWalksTheMatches) {
     // A text's buffer holds just the text, so that longer row values do not fit it.
     const DBLENGTH width = c.text ? (wcslen(c.text) + 1) * sizeof(wchar_t) : 0;
     RowBuffer value(c.text ? std::vector<Column>{{DBTYPE_WSTR, width, 2}} : std::vector<Column>{{DBTYPE_I4, 4, 1}});
-    if (c.text) value.SetText(0, c.text); else value.Set<LONG>(0, c.number);
+    if (c.text) value.SetText(0, c.text);
+    else value.Set<LONG>(0, c.number);
     HACCESSOR accessor = value.CreateAccessor(m_rowset.Get());
     std::vector<LONG> found;
     for (int guard = 0; guard < 10; ++guard) {
@@ -206,11 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{DBCOMPAREOPS_NOTCONTAINS | DBCOMPAREOPS_CASEINSENSITIVE, L"a", 0, {}},
                       FindCase{DBCOMPAREOPS_GT, L"c", 0, {3}},
                       // Row values longer and shorter than the sought one compare whole.
-                      FindCase{DBCOMPAREOPS_EQ, L"alpha", 0, {}},
-                      FindCase{DBCOMPAREOPS_NE, L"beta", 0, {1, 3, 5}},
+                      FindCase{DBCOMPAREOPS_EQ, L"alpha", 0, {}}, FindCase{DBCOMPAREOPS_NE, L"beta", 0, {1, 3, 5}},
                       FindCase{DBCOMPAREOPS_NE | DBCOMPAREOPS_CASEINSENSITIVE, L"ALPHA", 0, {2, 3, 5}},
-                      FindCase{DBCOMPAREOPS_LT, L"b", 0, {1, 5}},
-                      FindCase{DBCOMPAREOPS_LE, L"alphabet", 0, {1, 5}},
+                      FindCase{DBCOMPAREOPS_LT, L"b", 0, {1, 5}}, FindCase{DBCOMPAREOPS_LE, L"alphabet", 0, {1, 5}},
                       FindCase{DBCOMPAREOPS_GT | DBCOMPAREOPS_CASEINSENSITIVE, L"alpha", 0, {2, 3, 5}},
                       FindCase{DBCOMPAREOPS_GE, L"beta", 0, {2, 3}},
                       FindCase{DBCOMPAREOPS_BEGINSWITH, L"alphabets", 0, {}},

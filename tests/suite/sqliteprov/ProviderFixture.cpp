@@ -88,7 +88,8 @@ ComPtr<ICommandText> MakeCommand(IOpenRowset* session, const std::wstring& sql) 
     ComPtr<IDBCreateCommand> create;
     ComPtr<ICommandText> command;
     HRESULT hr = session->QueryInterface(IID_IDBCreateCommand, reinterpret_cast<void**>(create.Put()));
-    if (SUCCEEDED(hr)) hr = create->CreateCommand(nullptr, IID_ICommandText, reinterpret_cast<IUnknown**>(command.Put()));
+    if (SUCCEEDED(hr))
+        hr = create->CreateCommand(nullptr, IID_ICommandText, reinterpret_cast<IUnknown**>(command.Put()));
     if (SUCCEEDED(hr)) hr = command->SetCommandText(DBGUID_DEFAULT, sql.c_str());
     return SUCCEEDED(hr) ? command : ComPtr<ICommandText>();
 }

@@ -83,7 +83,9 @@ public:
     DBSTATUS& Status(size_t i) { return *reinterpret_cast<DBSTATUS*>(&m_data[m_bindings[i].obStatus]); }
     DBLENGTH& Length(size_t i) { return *reinterpret_cast<DBLENGTH*>(&m_data[m_bindings[i].obLength]); }
     template <class T>
-    T& Value(size_t i) { return *reinterpret_cast<T*>(&m_data[m_bindings[i].obValue]); }
+    T& Value(size_t i) {
+        return *reinterpret_cast<T*>(&m_data[m_bindings[i].obValue]);
+    }
     std::wstring Text(size_t i) { return reinterpret_cast<const wchar_t*>(&m_data[m_bindings[i].obValue]); }
     void SetText(size_t i, const std::wstring& text);
     void SetNull(size_t i) { Status(i) = DBSTATUS_S_ISNULL; }

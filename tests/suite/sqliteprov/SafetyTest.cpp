@@ -18,9 +18,16 @@ class Safety : public ProviderTest {};
 TEST_F(Safety, TableNamesThatTryToInjectSqlFindNoTable) {
     OpenWith(L"CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (1);");
     const wchar_t* names[] = {
-        L"t; DROP TABLE t",   L"t\"; DROP TABLE t; --", L"\"t\"",         L"t WHERE 0",
-        L"t' OR '1'='1",      L"sqlite_schema",         L"",              L"t--",
-        L"(SELECT 1)",        L"main.t",
+        L"t; DROP TABLE t",
+        L"t\"; DROP TABLE t; --",
+        L"\"t\"",
+        L"t WHERE 0",
+        L"t' OR '1'='1",
+        L"sqlite_schema",
+        L"",
+        L"t--",
+        L"(SELECT 1)",
+        L"main.t",
     };
     for (const wchar_t* name : names) {
         ComPtr<IRowset> rowset;
@@ -52,7 +59,8 @@ TEST_F(Safety, FilesThatAreNotDatabasesFailToOpen) {
     }
     const Case cases[] = {{garbage, sizeof(garbage)}, {damaged.data(), damaged.size()}};
     for (const Case& c : cases) {
-        std::ofstream(m_path.c_str(), std::ios::binary | std::ios::trunc).write(c.bytes, static_cast<std::streamsize>(c.size));
+        std::ofstream(m_path.c_str(), std::ios::binary | std::ios::trunc)
+            .write(c.bytes, static_cast<std::streamsize>(c.size));
         HRESULT hr = S_OK;
         ComPtr<IDBInitialize> source = OpenByClsid(m_path, &hr);
         EXPECT_TRUE(FAILED(hr)) << std::hex << hr;
@@ -61,9 +69,10 @@ TEST_F(Safety, FilesThatAreNotDatabasesFailToOpen) {
 }
 
 TEST_F(Safety, DamagedPageFailsTheReadThatMeetsIt) {
-    OpenWith(L"CREATE TABLE t(n INTEGER, s TEXT);"
-             L"WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000)"
-             L" INSERT INTO t SELECT i, printf('%0200d', i) FROM k;");
+    OpenWith(
+        L"CREATE TABLE t(n INTEGER, s TEXT);"
+        L"WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000)"
+        L" INSERT INTO t SELECT i, printf('%0200d', i) FROM k;");
     m_session.Reset();
     m_source.Reset();
     {

@@ -10,10 +10,11 @@ class Schema : public ProviderTest {
 protected:
     void SetUp() override {
         ProviderTest::SetUp();
-        OpenWith(L"CREATE TABLE people(id INTEGER PRIMARY KEY, name VARCHAR(40) NOT NULL, born DATE DEFAULT 0);"
-                 L"CREATE UNIQUE INDEX people_name ON people(name DESC);"
-                 L"CREATE TABLE notes(person INTEGER, body TEXT, PRIMARY KEY (person, body));"
-                 L"CREATE VIEW grown AS SELECT name FROM people;");
+        OpenWith(
+            L"CREATE TABLE people(id INTEGER PRIMARY KEY, name VARCHAR(40) NOT NULL, born DATE DEFAULT 0);"
+            L"CREATE UNIQUE INDEX people_name ON people(name DESC);"
+            L"CREATE TABLE notes(person INTEGER, body TEXT, PRIMARY KEY (person, body));"
+            L"CREATE VIEW grown AS SELECT name FROM people;");
         ASSERT_EQ(m_session->QueryInterface(IID_IDBSchemaRowset, reinterpret_cast<void**>(m_schema.Put())), S_OK);
     }
 
@@ -29,8 +30,8 @@ protected:
             }
         }
         ComPtr<IRowset> rowset;
-        HRESULT hr = m_schema->GetRowset(nullptr, schema, static_cast<ULONG>(values.size()), values.data(), IID_IRowset, 0,
-                                         nullptr, reinterpret_cast<IUnknown**>(rowset.Put()));
+        HRESULT hr = m_schema->GetRowset(nullptr, schema, static_cast<ULONG>(values.size()), values.data(), IID_IRowset,
+                                         0, nullptr, reinterpret_cast<IUnknown**>(rowset.Put()));
         for (VARIANT& v : values) VariantClear(&v);
         if (result) *result = hr;
         std::vector<std::wstring> rows;
@@ -84,7 +85,8 @@ TEST_F(Schema, TablesColumnsIndexesAndKeysListWhatTheFileHolds) {
 TEST_F(Schema, ProviderTypesAndRestrictionsTheSchemasTake) {
     std::vector<std::wstring> types = Rows(DBSCHEMA_PROVIDER_TYPES, {}, {L"TYPE_NAME", L"DATA_TYPE"});
     for (const wchar_t* expected : {L"INTEGER|3", L"BIGINT|20", L"REAL|5", L"VARCHAR|130", L"DATE|7", L"BLOB|128"})
-        EXPECT_NE(std::find(types.begin(), types.end(), expected), types.end()) << std::string(expected, expected + wcslen(expected));
+        EXPECT_NE(std::find(types.begin(), types.end(), expected), types.end())
+            << std::string(expected, expected + wcslen(expected));
 
     ULONG count = 0;
     GUID* guids = nullptr;

@@ -65,6 +65,7 @@ TEST_F(Scope, TextOfSeveralStatementsIsAppliedWholeOrNotAtAll) {
         HRESULT expected;
         const char* numbers;   // t afterwards
         const wchar_t* error;  // SQLite's message in the error object
+        // clang-format off
     } cases[] = {
         {L"INSERT INTO t VALUES (1); INSERT INTO nowhere VALUES (2);", DB_E_ERRORSINCOMMAND, "\n", L"no such table: nowhere"},
         {L"INSERT INTO t VALUES (1); INSERT INTO u VALUES (NULL);", DB_E_INTEGRITYVIOLATION, "\n",
@@ -80,6 +81,7 @@ TEST_F(Scope, TextOfSeveralStatementsIsAppliedWholeOrNotAtAll) {
         {L"INSERT INTO t VALUES (9)", S_OK, "7,8\n", L""},
         {L"ROLLBACK", S_OK, "7,8\n", L""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         TakeErrorText();
         EXPECT_EQ(Execute(m_session.Get(), c.text), c.expected) << static_cast<const void*>(c.text);
@@ -93,7 +95,8 @@ TEST_F(Scope, FailedCommandInsideATransactionLeavesTheTransactionsEarlierWork) {
     ComPtr<ITransactionLocal> transaction = TransactionOf(m_session.Get());
     ASSERT_EQ(Start(transaction.Get()), S_OK);
     ASSERT_EQ(Execute(m_session.Get(), L"INSERT INTO t VALUES (1)"), S_OK);
-    EXPECT_EQ(Execute(m_session.Get(), L"INSERT INTO t VALUES (2); INSERT INTO nowhere VALUES (3);"), DB_E_ERRORSINCOMMAND);
+    EXPECT_EQ(Execute(m_session.Get(), L"INSERT INTO t VALUES (2); INSERT INTO nowhere VALUES (3);"),
+              DB_E_ERRORSINCOMMAND);
     ASSERT_EQ(transaction->Commit(FALSE, XACTTC_SYNC, 0), S_OK);
     EXPECT_EQ(Numbers(), "1\n");
 }

@@ -40,6 +40,7 @@ TEST_F(Values, EveryStoredClassReadsInTheColumnsOwnType) {
         DBORDINAL column;
         DBTYPE type;
         const wchar_t* rows[3];
+        // clang-format off
     } cases[] = {
         {1, DBTYPE_I4, {L"4", L"status 2", L"-7"}},
         {2, DBTYPE_I8, {L"7", L"status 2", L"9007199254740993"}},
@@ -48,6 +49,7 @@ TEST_F(Values, EveryStoredClassReadsInTheColumnsOwnType) {
         {5, DBTYPE_WSTR, {L"5", L"2.5", L"word"}},
         {5, DBTYPE_R8, {L"5", L"2.5", L"status 2"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ComPtr<IRowset> rowset;
         ASSERT_EQ(OpenTable(m_session.Get(), L"v", rowset), S_OK);
@@ -105,11 +107,13 @@ TEST_F(Values, CutTextNeverEndsInHalfASurrogatePair) {
     const struct {
         DBLENGTH maxLen;
         const wchar_t* text;
+        // clang-format off
     } cases[] = {
         {2 * sizeof(wchar_t), L"a"},
         {3 * sizeof(wchar_t), L"a"},
         {4 * sizeof(wchar_t), L"a\xD83D\xDE00"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ComPtr<IRowset> rowset;
         ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset), S_OK);

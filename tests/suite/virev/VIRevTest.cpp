@@ -39,9 +39,7 @@ TEST(PathJoinTest, JoinsWithExactlyOneBackslash) {
         EXPECT_EQ(CString(c.folder) ^ CString(c.name), CString(c.joined)) << c.folder << L" ^ " << c.name;
 }
 
-TEST(CommonPathTest, WithoutTheValueIsTheLibrarysFolder) {
-    EXPECT_EQ(std::wstring(GetCommonPath()), TestFolder());
-}
+TEST(CommonPathTest, WithoutTheValueIsTheLibrarysFolder) { EXPECT_EQ(std::wstring(GetCommonPath()), TestFolder()); }
 
 TEST(CommonPathTest, TheValueWhenSetWithoutTrailingSeparators) {
     const std::wstring tooLong = L"C:\\" + std::wstring(MAX_PATH, L'x');
@@ -128,7 +126,8 @@ TEST(CreateProcessAndWaitTest, AtTheLimitItReturnsFalseAndLeavesTheProgramRunnin
 
 TEST(CreateProcessAndWaitTest, ZeroAndInfiniteMeanNoLimit) {
     ScopedEnvironment sleep(L"ROVEZO_AGENT_SLEEP_MS", L"1500");
-    for (unsigned long limit : {0ul, 0xFFFFFFFFul}) EXPECT_TRUE(CreateProcessAndWait(AgentLine(UtilAgent()).c_str(), limit, 0)) << limit;
+    for (unsigned long limit : {0ul, 0xFFFFFFFFul})
+        EXPECT_TRUE(CreateProcessAndWait(AgentLine(UtilAgent()).c_str(), limit, 0)) << limit;
 }
 
 TEST(CreateProcessAndWaitTest, HandlesMessagesSentToTheCallersWindowsAndKeepsPostedOnes) {
@@ -140,8 +139,8 @@ TEST(CreateProcessAndWaitTest, HandlesMessagesSentToTheCallersWindowsAndKeepsPos
     wchar_t handle[16];
     wsprintfW(handle, L"%X", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(window.Handle())));
     // With a limit, a wait that handled nothing ends in false rather than a hang.
-    EXPECT_TRUE(CreateProcessAndWait(AgentLine(UtilAgent(), std::wstring(L"/WND:") + handle + L" /OP:Send").c_str(),
-                                     20000, 0));
+    EXPECT_TRUE(
+        CreateProcessAndWait(AgentLine(UtilAgent(), std::wstring(L"/WND:") + handle + L" /OP:Send").c_str(), 20000, 0));
     ASSERT_EQ(window.Received().size(), 1u);
     EXPECT_EQ(window.Received()[0].message, sent);
     EXPECT_NE(window.Received()[0].wParam, 0u);

@@ -69,8 +69,8 @@ protected:
 };
 
 // Creates one row accessor for the given bindings; the handle is null on failure.
-inline HRESULT CreateRowAccessor(IUnknown* pUnk, DBCOUNTITEM cBindings, const DBBINDING* pBindings,
-                                 DBLENGTH cbRowSize, HACCESSOR* phAccessor) {
+inline HRESULT CreateRowAccessor(IUnknown* pUnk, DBCOUNTITEM cBindings, const DBBINDING* pBindings, DBLENGTH cbRowSize,
+                                 HACCESSOR* phAccessor) {
     *phAccessor = DB_NULL_HACCESSOR;
     CInterfacePtr<IAccessor> accessor;
     HRESULT hr = CInterfacePtr<IUnknown>(pUnk).QueryInterface(IID_IAccessor, accessor);

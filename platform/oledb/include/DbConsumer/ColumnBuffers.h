@@ -40,8 +40,8 @@ public:
         m_pBuffer = new (std::nothrow) BYTE[cbBuffer]();
         if (!m_pBuffer) return;
         *reinterpret_cast<DBLENGTH*>(m_pBuffer + CColumnBufferLayout::obLength) = cbValue;
-        *reinterpret_cast<DBSTATUS*>(m_pBuffer + CColumnBufferLayout::obStatus) =
-            pValue ? DBSTATUS_S_OK : DBSTATUS_S_ISNULL;
+        *reinterpret_cast<DBSTATUS*>(m_pBuffer + CColumnBufferLayout::obStatus) = pValue ? DBSTATUS_S_OK
+                                                                                         : DBSTATUS_S_ISNULL;
         if (pValue && cbValue) std::memcpy(m_pBuffer + CColumnBufferLayout::obValue, pValue, cbValue);
     }
     ~CFindValue() { delete[] m_pBuffer; }
@@ -77,8 +77,12 @@ public:
         return ReadInto(hRow, wType, m_pLarge, cbBuffer);
     }
 
-    DBSTATUS Status() const noexcept { return *reinterpret_cast<const DBSTATUS*>(m_pData + CColumnBufferLayout::obStatus); }
-    DBLENGTH Length() const noexcept { return *reinterpret_cast<const DBLENGTH*>(m_pData + CColumnBufferLayout::obLength); }
+    DBSTATUS Status() const noexcept {
+        return *reinterpret_cast<const DBSTATUS*>(m_pData + CColumnBufferLayout::obStatus);
+    }
+    DBLENGTH Length() const noexcept {
+        return *reinterpret_cast<const DBLENGTH*>(m_pData + CColumnBufferLayout::obLength);
+    }
     const BYTE* Value() const noexcept { return m_pData + CColumnBufferLayout::obValue; }
     // The length, never more than the buffer holds, whatever the provider said.
     DBLENGTH ValueLength() const noexcept { return Length() < m_cbValueMax ? Length() : m_cbValueMax; }

@@ -77,8 +77,7 @@ public:
         ReleaseRows();
         DBCOUNTITEM cRows = 0;
         HROW* phRow = Block();
-        hr = locate->GetRowsAt(0, DB_NULL_HCHAPTER, bookmark.GetSize(), bookmark.GetBuffer(), lSkip, 1, &cRows,
-                               &phRow);
+        hr = locate->GetRowsAt(0, DB_NULL_HCHAPTER, bookmark.GetSize(), bookmark.GetBuffer(), lSkip, 1, &cRows, &phRow);
         return Arrived(hr, cRows);
     }
 
@@ -178,7 +177,8 @@ public:
         HACCESSOR hAccessor;
         HRESULT hr = Accessor(nAccessor, &hAccessor);
         if (FAILED(hr)) return hr;
-        if (!bGetRow) return m_spRowsetChange->InsertRow(DB_NULL_HCHAPTER, hAccessor, m_pAccessor->GetBuffer(), nullptr);
+        if (!bGetRow)
+            return m_spRowsetChange->InsertRow(DB_NULL_HCHAPTER, hAccessor, m_pAccessor->GetBuffer(), nullptr);
         ReleaseRows();
         HROW hRow = DB_NULL_HROW;
         hr = m_spRowsetChange->InsertRow(DB_NULL_HCHAPTER, hAccessor, m_pAccessor->GetBuffer(), &hRow);
@@ -364,6 +364,7 @@ private:
 
     void ReleaseAccessor(HACCESSOR hAccessor) {
         CInterfacePtr<IAccessor> accessor;
-        if (SUCCEEDED(m_spRowset.QueryInterface(IID_IAccessor, accessor))) accessor->ReleaseAccessor(hAccessor, nullptr);
+        if (SUCCEEDED(m_spRowset.QueryInterface(IID_IAccessor, accessor)))
+            accessor->ReleaseAccessor(hAccessor, nullptr);
     }
 };

@@ -28,8 +28,7 @@ public:
     void Close() { m_spOpenRowset.Release(); }
 
     HRESULT StartTransaction(ISOLEVEL isoLevel = ISOLATIONLEVEL_READCOMMITTED, ULONG isoFlags = 0,
-                             ITransactionOptions* pOtherOptions = nullptr,
-                             ULONG* pulTransactionLevel = nullptr) const {
+                             ITransactionOptions* pOtherOptions = nullptr, ULONG* pulTransactionLevel = nullptr) const {
         CInterfacePtr<ITransactionLocal> transaction;
         HRESULT hr = m_spOpenRowset.QueryInterface(IID_ITransactionLocal, transaction);
         if (FAILED(hr)) return hr;
