@@ -149,34 +149,32 @@ HRESULT ResultRowset::AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBREFC
                                  DBROWSTATUS rgRowStatus[]) {
     if (cRows && !rghRows) return E_INVALIDARG;
     Connection::Guard guard(*m_connection);
-    DBCOUNTITEM failed = 0;
-    for (DBCOUNTITEM i = 0; i < cRows; ++i) {
-        Row* row = Find(rghRows[i]);
-        if (row) ++row->refs;
-        else ++failed;
-        if (rgRefCounts) rgRefCounts[i] = row ? row->refs : 0;
-        if (rgRowStatus) rgRowStatus[i] = row ? DBROWSTATUS_S_OK : DBROWSTATUS_E_INVALID;
-    }
-    return ErrorsResult(failed, cRows);
+    return EachRow(cRows, rghRows, rgRefCounts, rgRowStatus, [this](HROW hRow, ULONG& refs, DBROWSTATUS& status) {
+        Row* row = Find(hRow);
+        if (row) refs = ++row->refs;
+        else status = DBROWSTATUS_E_INVALID;
+        return row != nullptr;
+    });
 }
 
 HRESULT ResultRowset::ReleaseRows(DBCOUNTITEM cRows, const HROW rghRows[], DBROWOPTIONS[], DBREFCOUNT rgRefCounts[],
                                   DBROWSTATUS rgRowStatus[]) {
     if (cRows && !rghRows) return E_INVALIDARG;
     Connection::Guard guard(*m_connection);
-    DBCOUNTITEM failed = 0;
-    for (DBCOUNTITEM i = 0; i < cRows; ++i) {
-        Row* row = Find(rghRows[i]);
-        if (row && --row->refs == 0) {
-            if (rghRows[i] == m_liveRow) m_liveRow = DB_NULL_HROW;
-            row->values.clear();
-            m_free.push_back(rghRows[i] - 1);
+    return EachRow(cRows, rghRows, rgRefCounts, rgRowStatus, [this](HROW hRow, ULONG& refs, DBROWSTATUS& status) {
+        Row* row = Find(hRow);
+        if (!row) {
+            status = DBROWSTATUS_E_INVALID;
+            return false;
         }
-        if (!row) ++failed;
-        if (rgRefCounts) rgRefCounts[i] = row ? row->refs : 0;
-        if (rgRowStatus) rgRowStatus[i] = row ? DBROWSTATUS_S_OK : DBROWSTATUS_E_INVALID;
-    }
-    return ErrorsResult(failed, cRows);
+        if (--row->refs == 0) {
+            if (hRow == m_liveRow) m_liveRow = DB_NULL_HROW;
+            row->values.clear();
+            m_free.push_back(hRow - 1);
+        }
+        refs = row->refs;
+        return true;
+    });
 }
 
 HRESULT ResultRowset::GetData(HROW hRow, HACCESSOR hAccessor, void* pData) {

@@ -158,6 +158,10 @@ private:
     bool CursorOn(sqlite3_int64 rowid) const;
     HRESULT LoadStored(sqlite3_int64 rowid, sqlite3_stmt*& source);
     HRESULT FillRow(const RowSlot& slot, const Accessor& accessor, BYTE* pData, bool original);
+    // Finds the accessor and row a GetData-style call names; S_FALSE when the accessor binds nothing, which
+    // ends the call. A row whose delete is pending is gone unless its original values are asked for.
+    HRESULT FindDataTarget(HROW hRow, HACCESSOR hAccessor, const void* pData, bool original, Accessor*& accessor,
+                           RowSlot*& slot);
 
     // Writing.
     HRESULT CheckWritable(const Accessor& accessor, BYTE* pData, std::vector<Cell>& cells,

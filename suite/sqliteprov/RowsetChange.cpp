@@ -110,14 +110,11 @@ HRESULT Rowset::DeleteNow(sqlite3_int64 rowid) {
 HRESULT Rowset::SetData(HROW hRow, HACCESSOR hAccessor, void* pData) {
     Connection::Guard guard(*m_connection);
     if (!Updatable(DBPROPVAL_UP_CHANGE)) return DB_E_NOTSUPPORTED;
-    Accessor* accessor = m_accessors.Find(hAccessor);
-    if (!accessor) return DB_E_BADACCESSORHANDLE;
-    RowSlot* slot = m_rows.Find(hRow);
-    if (!slot) return DB_E_BADROWHANDLE;
-    if (slot->deleted || slot->pending == DBPENDINGSTATUS_DELETED) return DB_E_DELETEDROW;
-    if (accessor->bindings.empty()) return S_OK;
-    if (!pData) return E_INVALIDARG;
-    HRESULT hr = CheckWritable(*accessor, static_cast<BYTE*>(pData), m_cells, m_scratch, m_statuses);
+    Accessor* accessor = nullptr;
+    RowSlot* slot = nullptr;
+    HRESULT hr = FindDataTarget(hRow, hAccessor, pData, false, accessor, slot);
+    if (hr != S_OK) return hr == S_FALSE ? S_OK : hr;
+    hr = CheckWritable(*accessor, static_cast<BYTE*>(pData), m_cells, m_scratch, m_statuses);
     if (FAILED(hr)) return hr;
 
     if (Has(DBPROP_IRowsetUpdate)) {
@@ -336,13 +333,10 @@ HRESULT Rowset::ReportRows(const std::vector<HROW>& rows, const std::vector<DBRO
 
 HRESULT Rowset::GetOriginalData(HROW hRow, HACCESSOR hAccessor, void* pData) {
     Connection::Guard guard(*m_connection);
-    Accessor* accessor = m_accessors.Find(hAccessor);
-    if (!accessor) return DB_E_BADACCESSORHANDLE;
-    RowSlot* slot = m_rows.Find(hRow);
-    if (!slot) return DB_E_BADROWHANDLE;
-    if (slot->deleted) return DB_E_DELETEDROW;
-    if (accessor->bindings.empty()) return S_OK;
-    if (!pData) return E_INVALIDARG;
+    Accessor* accessor = nullptr;
+    RowSlot* slot = nullptr;
+    HRESULT hr = FindDataTarget(hRow, hAccessor, pData, true, accessor, slot);
+    if (hr != S_OK) return hr == S_FALSE ? S_OK : hr;
     return FillRow(*slot, *accessor, static_cast<BYTE*>(pData), true);
 }
 

@@ -146,35 +146,26 @@ HRESULT Rowset::AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBREFCOUNT r
                            DBROWSTATUS rgRowStatus[]) {
     if (cRows && !rghRows) return E_INVALIDARG;
     Connection::Guard guard(*m_connection);
-    DBCOUNTITEM failed = 0;
-    for (DBCOUNTITEM i = 0; i < cRows; ++i) {
-        ULONG refs = 0;
-        RowSlot* slot = m_rows.Find(rghRows[i]);
-        DBROWSTATUS status = !slot ? DBROWSTATUS_E_INVALID : slot->deleted ? DBROWSTATUS_E_DELETED : DBROWSTATUS_S_OK;
-        if (status == DBROWSTATUS_S_OK) m_rows.AddRef(rghRows[i], &refs);
-        else ++failed;
-        if (rgRefCounts) rgRefCounts[i] = refs;
-        if (rgRowStatus) rgRowStatus[i] = status;
-    }
-    return ErrorsResult(failed, cRows);
+    return EachRow(cRows, rghRows, rgRefCounts, rgRowStatus, [this](HROW hRow, ULONG& refs, DBROWSTATUS& status) {
+        RowSlot* slot = m_rows.Find(hRow);
+        status = !slot ? DBROWSTATUS_E_INVALID : slot->deleted ? DBROWSTATUS_E_DELETED : DBROWSTATUS_S_OK;
+        if (status != DBROWSTATUS_S_OK) return false;
+        m_rows.AddRef(hRow, &refs);
+        return true;
+    });
 }
 
 HRESULT Rowset::ReleaseRows(DBCOUNTITEM cRows, const HROW rghRows[], DBROWOPTIONS[], DBREFCOUNT rgRefCounts[],
                             DBROWSTATUS rgRowStatus[]) {
     if (cRows && !rghRows) return E_INVALIDARG;
     Connection::Guard guard(*m_connection);
-    DBCOUNTITEM failed = 0;
-    for (DBCOUNTITEM i = 0; i < cRows; ++i) {
-        ULONG refs = 0;
-        RowSlot* slot = m_rows.Find(rghRows[i]);
+    return EachRow(cRows, rghRows, rgRefCounts, rgRowStatus, [this](HROW hRow, ULONG& refs, DBROWSTATUS& status) {
+        RowSlot* slot = m_rows.Find(hRow);
         bool pending = slot && slot->pending != DBPENDINGSTATUS_UNCHANGED;
-        bool ok = m_rows.Release(rghRows[i], &refs);
-        if (!ok) ++failed;
-        if (rgRefCounts) rgRefCounts[i] = refs;
-        if (rgRowStatus)
-            rgRowStatus[i] = !ok ? DBROWSTATUS_E_INVALID : pending ? DBROWSTATUS_S_PENDINGCHANGES : DBROWSTATUS_S_OK;
-    }
-    return ErrorsResult(failed, cRows);
+        bool ok = m_rows.Release(hRow, &refs);
+        status = !ok ? DBROWSTATUS_E_INVALID : pending ? DBROWSTATUS_S_PENDINGCHANGES : DBROWSTATUS_S_OK;
+        return ok;
+    });
 }
 
 Rowset::Bookmark Rowset::ParseBookmark(DBBKMARK cb, const BYTE* p, sqlite3_int64& rowid) const {
@@ -430,15 +421,24 @@ HRESULT Rowset::FillRow(const RowSlot& slot, const Accessor& accessor, BYTE* pDa
     return ErrorsResult(failed, accessor.bindings.size());
 }
 
+HRESULT Rowset::FindDataTarget(HROW hRow, HACCESSOR hAccessor, const void* pData, bool original, Accessor*& accessor,
+                               RowSlot*& slot) {
+    accessor = m_accessors.Find(hAccessor);
+    if (!accessor) return DB_E_BADACCESSORHANDLE;
+    slot = m_rows.Find(hRow);
+    if (!slot) return DB_E_BADROWHANDLE;
+    if (slot->deleted || (!original && slot->pending == DBPENDINGSTATUS_DELETED)) return DB_E_DELETEDROW;
+    if (accessor->bindings.empty()) return S_FALSE;
+    if (!pData) return E_INVALIDARG;
+    return S_OK;
+}
+
 HRESULT Rowset::GetData(HROW hRow, HACCESSOR hAccessor, void* pData) {
     Connection::Guard guard(*m_connection);
-    Accessor* accessor = m_accessors.Find(hAccessor);
-    if (!accessor) return DB_E_BADACCESSORHANDLE;
-    RowSlot* slot = m_rows.Find(hRow);
-    if (!slot) return DB_E_BADROWHANDLE;
-    if (slot->deleted || slot->pending == DBPENDINGSTATUS_DELETED) return DB_E_DELETEDROW;
-    if (accessor->bindings.empty()) return S_OK;
-    if (!pData) return E_INVALIDARG;
+    Accessor* accessor = nullptr;
+    RowSlot* slot = nullptr;
+    HRESULT hr = FindDataTarget(hRow, hAccessor, pData, false, accessor, slot);
+    if (hr != S_OK) return hr == S_FALSE ? S_OK : hr;
     return FillRow(*slot, *accessor, static_cast<BYTE*>(pData), false);
 }
 
