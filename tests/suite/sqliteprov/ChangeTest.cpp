@@ -27,9 +27,8 @@ protected:
 TEST_F(Change, InsertChangeAndDeleteAtOnce) {
     OpenWith(L"CREATE TABLE t(n INTEGER, s TEXT);");
     ComPtr<IRowset> rowset;
-    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetChange}), S_OK);
     ComPtr<IRowsetChange> change;
-    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetChange, reinterpret_cast<void**>(change.Put())), S_OK);
+    ASSERT_EQ(OpenTableAs(m_session.Get(), L"t", {DBPROP_IRowsetChange}, rowset, IID_IRowsetChange, change), S_OK);
     RowBuffer row({{DBTYPE_I4, 4, 1}, {DBTYPE_WSTR, 102, 2}});
     HACCESSOR accessor = row.CreateAccessor(rowset.Get());
     for (LONG n : {1, 2, 3}) {
@@ -54,9 +53,8 @@ TEST_F(Change, InsertChangeAndDeleteAtOnce) {
 TEST_F(Change, DeferredChangesWaitForUpdateAndUndoDropsThem) {
     OpenWith(L"CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (1),(2);");
     ComPtr<IRowset> rowset;
-    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetUpdate}), S_OK);
     ComPtr<IRowsetUpdate> update;
-    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetUpdate, reinterpret_cast<void**>(update.Put())), S_OK);
+    ASSERT_EQ(OpenTableAs(m_session.Get(), L"t", {DBPROP_IRowsetUpdate}, rowset, IID_IRowsetUpdate, update), S_OK);
     RowBuffer row({{DBTYPE_I4, 4, 1}});
     HACCESSOR accessor = row.CreateAccessor(rowset.Get());
 
@@ -104,9 +102,8 @@ TEST_F(Change, DeferredChangesWaitForUpdateAndUndoDropsThem) {
 TEST_F(Change, DeferredDeleteAndInsertAreSentByUpdate) {
     OpenWith(L"CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (1),(2);");
     ComPtr<IRowset> rowset;
-    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetUpdate}), S_OK);
     ComPtr<IRowsetUpdate> update;
-    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetUpdate, reinterpret_cast<void**>(update.Put())), S_OK);
+    ASSERT_EQ(OpenTableAs(m_session.Get(), L"t", {DBPROP_IRowsetUpdate}, rowset, IID_IRowsetUpdate, update), S_OK);
     RowBuffer row({{DBTYPE_I4, 4, 1}});
     HACCESSOR accessor = row.CreateAccessor(rowset.Get());
     HROW first = NextRow(rowset.Get());
@@ -147,9 +144,8 @@ TEST_F(Change, TransactionCommitKeepsAndAbortDropsTheChanges) {
 TEST_F(Change, BadStatusOnWriteChangesNothing) {
     OpenWith(L"CREATE TABLE t(n INTEGER NOT NULL);");
     ComPtr<IRowset> rowset;
-    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetChange}), S_OK);
     ComPtr<IRowsetChange> change;
-    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetChange, reinterpret_cast<void**>(change.Put())), S_OK);
+    ASSERT_EQ(OpenTableAs(m_session.Get(), L"t", {DBPROP_IRowsetChange}, rowset, IID_IRowsetChange, change), S_OK);
     RowBuffer row({{DBTYPE_I4, 4, 1}});
     HACCESSOR accessor = row.CreateAccessor(rowset.Get());
     row.Set<LONG>(0, 1);
@@ -172,9 +168,10 @@ namespace {
 TEST_F(Change, RecordTypesComeBackAsWritten) {
     OpenWith(L"CREATE TABLE t(a INTEGER, b DATE, c DATE, d REAL, e VARCHAR(50), f VARCHAR(254));");
     ComPtr<IRowset> rowset;
-    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetChange, DBPROP_IRowsetIdentity}), S_OK);
     ComPtr<IRowsetChange> change;
-    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetChange, reinterpret_cast<void**>(change.Put())), S_OK);
+    ASSERT_EQ(OpenTableAs(m_session.Get(), L"t", {DBPROP_IRowsetChange, DBPROP_IRowsetIdentity}, rowset,
+                          IID_IRowsetChange, change),
+              S_OK);
     RowBuffer row({{DBTYPE_I4, 4, 1},
                    {DBTYPE_DATE, 8, 2},
                    {DBTYPE_DATE, 8, 3},

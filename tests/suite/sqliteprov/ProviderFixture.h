@@ -65,6 +65,14 @@ private:
 
 HRESULT OpenTable(IOpenRowset* session, const wchar_t* table, ComPtr<IRowset>& rowset,
                   std::initializer_list<DBPROPID> properties = {});
+// OpenTable, then the rowset's interface iid as well; the first result that is not S_OK.
+template <class I>
+HRESULT OpenTableAs(IOpenRowset* session, const wchar_t* table, std::initializer_list<DBPROPID> properties,
+                    ComPtr<IRowset>& rowset, REFIID iid, ComPtr<I>& as) {
+    HRESULT hr = OpenTable(session, table, rowset, properties);
+    if (hr != S_OK) return hr;
+    return rowset->QueryInterface(iid, reinterpret_cast<void**>(as.Put()));
+}
 
 // A row buffer of one column per binding: value, length and status, in order.
 struct Column {

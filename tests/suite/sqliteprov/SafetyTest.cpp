@@ -145,9 +145,8 @@ TEST_F(Safety, MissingDataSourceAndLockedFileReportErrors) {
 TEST_F(Safety, DeferredChangesBlockedByAnotherWriterStayPending) {
     OpenWith(L"CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (1);");
     ComPtr<IRowset> rowset;
-    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetUpdate}), S_OK);
     ComPtr<IRowsetUpdate> update;
-    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetUpdate, reinterpret_cast<void**>(update.Put())), S_OK);
+    ASSERT_EQ(OpenTableAs(m_session.Get(), L"t", {DBPROP_IRowsetUpdate}, rowset, IID_IRowsetUpdate, update), S_OK);
     RowBuffer row({{DBTYPE_I4, 4, 1}});
     HACCESSOR accessor = row.CreateAccessor(rowset.Get());
     HROW h = NextRow(rowset.Get());
@@ -193,9 +192,8 @@ TEST_F(Safety, InsertReportedDoneSurvivesTheProcessBeingKilled) {
 TEST_F(Safety, ProviderAndHostProgramReadEachOthersFiles) {
     OpenWith(L"CREATE TABLE t(n INTEGER, s TEXT, d DATE);");
     ComPtr<IRowset> rowset;
-    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetChange}), S_OK);
     ComPtr<IRowsetChange> change;
-    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetChange, reinterpret_cast<void**>(change.Put())), S_OK);
+    ASSERT_EQ(OpenTableAs(m_session.Get(), L"t", {DBPROP_IRowsetChange}, rowset, IID_IRowsetChange, change), S_OK);
     RowBuffer row({{DBTYPE_I4, 4, 1}, {DBTYPE_WSTR, 102, 2}, {DBTYPE_DATE, 8, 3}});
     HACCESSOR accessor = row.CreateAccessor(rowset.Get());
     row.Set<LONG>(0, 7);

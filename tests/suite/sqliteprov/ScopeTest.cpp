@@ -106,9 +106,8 @@ TEST_F(Scope, FailedCommandInsideATransactionLeavesTheTransactionsEarlierWork) {
 TEST_F(Scope, UpdateWhoseCommitFailsKeepsEveryChangePendingForARetry) {
     OpenWith(L"CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (1),(2),(3);", kTimeoutSeconds);
     ComPtr<IRowset> rowset;
-    ASSERT_EQ(OpenTable(m_session.Get(), L"t", rowset, {DBPROP_IRowsetUpdate}), S_OK);
     ComPtr<IRowsetUpdate> update;
-    ASSERT_EQ(rowset->QueryInterface(IID_IRowsetUpdate, reinterpret_cast<void**>(update.Put())), S_OK);
+    ASSERT_EQ(OpenTableAs(m_session.Get(), L"t", {DBPROP_IRowsetUpdate}, rowset, IID_IRowsetUpdate, update), S_OK);
     RowBuffer row({{DBTYPE_I4, 4, 1}});
     HACCESSOR accessor = row.CreateAccessor(rowset.Get());
     HROW rows[3] = {NextRow(rowset.Get()), NextRow(rowset.Get()), DB_NULL_HROW};
