@@ -168,6 +168,8 @@ private:
                           std::vector<StoredCell>& scratch, std::vector<DBSTATUS>& statuses);
     HRESULT InsertNow(Accessor* accessor, const std::vector<const DBBINDING*>& bindings, const std::vector<Cell>& cells,
                       sqlite3_int64& rowid);
+    // The rows an Update or Undo names, or every row with pending changes when it names none.
+    std::vector<HROW> RowsNamed(DBCOUNTITEM cRows, const HROW rghRows[]);
     // Hands the rows an Update or Undo worked on, and their statuses, back to the caller.
     HRESULT ReportRows(const std::vector<HROW>& rows, const std::vector<DBROWSTATUS>& statuses, size_t failed,
                        DBCOUNTITEM* pcRows, HROW** prgRows, DBROWSTATUS** prgRowStatus);

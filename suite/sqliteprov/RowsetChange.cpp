@@ -231,6 +231,11 @@ void Rowset::MarkSent(HROW row, sqlite3_int64 insertedRowid) {
     if (inserted) m_rows.Stored(row, insertedRowid);
 }
 
+std::vector<HROW> Rowset::RowsNamed(DBCOUNTITEM cRows, const HROW rghRows[]) {
+    return cRows ? std::vector<HROW>(rghRows, rghRows + cRows)
+                 : m_rows.Pending(DBPENDINGSTATUS_NEW | DBPENDINGSTATUS_CHANGED | DBPENDINGSTATUS_DELETED);
+}
+
 HRESULT Rowset::Update(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUNTITEM* pcRows, HROW** prgRows,
                        DBROWSTATUS** prgRowStatus) {
     if (cRows && !rghRows) return E_INVALIDARG;
@@ -238,9 +243,7 @@ HRESULT Rowset::Update(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUN
     if (prgRows) *prgRows = nullptr;
     if (prgRowStatus) *prgRowStatus = nullptr;
     Connection::Guard guard(*m_connection);
-    std::vector<HROW> rows = cRows ? std::vector<HROW>(rghRows, rghRows + cRows)
-                                   : m_rows.Pending(DBPENDINGSTATUS_NEW | DBPENDINGSTATUS_CHANGED |
-                                                    DBPENDINGSTATUS_DELETED);
+    std::vector<HROW> rows = RowsNamed(cRows, rghRows);
     std::vector<DBROWSTATUS> statuses(rows.size(), DBROWSTATUS_S_OK);
     // What each row sent is marked on its handle only once the file holds it: a
     // commit that fails leaves every change pending for a later Update.
@@ -287,9 +290,7 @@ HRESULT Rowset::Undo(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUNTI
     if (prgRowsUndone) *prgRowsUndone = nullptr;
     if (prgRowStatus) *prgRowStatus = nullptr;
     Connection::Guard guard(*m_connection);
-    std::vector<HROW> rows = cRows ? std::vector<HROW>(rghRows, rghRows + cRows)
-                                   : m_rows.Pending(DBPENDINGSTATUS_NEW | DBPENDINGSTATUS_CHANGED |
-                                                    DBPENDINGSTATUS_DELETED);
+    std::vector<HROW> rows = RowsNamed(cRows, rghRows);
     std::vector<DBROWSTATUS> statuses(rows.size(), DBROWSTATUS_S_OK);
     size_t failed = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
