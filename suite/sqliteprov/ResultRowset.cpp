@@ -35,17 +35,17 @@ const PropertyDef kResultRowsetProperties[] = {
 
 }  // namespace
 
-HRESULT OpenResultRowset(IUnknown* specification, ConnectionPtr connection, Statement statement, REFIID riid,
+HRESULT OpenResultRowset(IUnknown* creator, ConnectionPtr connection, Statement statement, REFIID riid,
                          IUnknown** ppRowset) {
-    ResultRowset* rowset = new (std::nothrow) ResultRowset(specification, std::move(connection), std::move(statement));
+    ResultRowset* rowset = new (std::nothrow) ResultRowset(creator, std::move(connection), std::move(statement));
     if (!rowset) return E_OUTOFMEMORY;
     HRESULT hr = rowset->QueryInterface(riid, reinterpret_cast<void**>(ppRowset));
     rowset->Release();
     return hr;
 }
 
-ResultRowset::ResultRowset(IUnknown* specification, ConnectionPtr connection, Statement statement)
-    : m_specification(specification),
+ResultRowset::ResultRowset(IUnknown* creator, ConnectionPtr connection, Statement statement)
+    : m_creator(creator),
       m_connection(std::move(connection)),
       m_statement(std::move(statement)),
       m_schema(ResultSchema(m_statement.Get())),
@@ -250,9 +250,9 @@ HRESULT ResultRowset::GetReferencedRowset(DBORDINAL iOrdinal, REFIID, IUnknown**
     return iOrdinal > m_schema.columns.size() ? DB_E_BADORDINAL : DB_E_NOTAREFERENCECOLUMN;
 }
 
-HRESULT ResultRowset::GetSpecification(REFIID riid, IUnknown** ppSpecification) {
-    if (!ppSpecification) return E_INVALIDARG;
-    return m_specification->QueryInterface(riid, reinterpret_cast<void**>(ppSpecification));
+HRESULT ResultRowset::GetSpecification(REFIID riid, IUnknown** ppCreator) {
+    if (!ppCreator) return E_INVALIDARG;
+    return m_creator->QueryInterface(riid, reinterpret_cast<void**>(ppCreator));
 }
 
 HRESULT ResultRowset::CanConvert(DBTYPE wFromType, DBTYPE wToType, DBCONVERTFLAGS dwConvertFlags) {

@@ -21,7 +21,7 @@
 namespace orvsql {
 
 // The statement has been stepped once: it stands on its first row, or is done.
-HRESULT OpenResultRowset(IUnknown* specification, ConnectionPtr connection, Statement statement, REFIID riid,
+HRESULT OpenResultRowset(IUnknown* creator, ConnectionPtr connection, Statement statement, REFIID riid,
                          IUnknown** ppRowset);
 
 class ResultRowset final : public IRowset,
@@ -30,7 +30,7 @@ class ResultRowset final : public IRowset,
                            public IRowsetInfo,
                            public IConvertType {
 public:
-    ResultRowset(IUnknown* specification, ConnectionPtr connection, Statement statement);
+    ResultRowset(IUnknown* creator, ConnectionPtr connection, Statement statement);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
     ORVSQL_IUNKNOWN_REFCOUNT
@@ -61,7 +61,7 @@ public:
                                             ULONG* pcPropertySets, DBPROPSET** prgPropertySets) override;
     HRESULT STDMETHODCALLTYPE GetReferencedRowset(DBORDINAL iOrdinal, REFIID riid,
                                                   IUnknown** ppReferencedRowset) override;
-    HRESULT STDMETHODCALLTYPE GetSpecification(REFIID riid, IUnknown** ppSpecification) override;
+    HRESULT STDMETHODCALLTYPE GetSpecification(REFIID riid, IUnknown** ppCreator) override;
 
     HRESULT STDMETHODCALLTYPE CanConvert(DBTYPE wFromType, DBTYPE wToType, DBCONVERTFLAGS dwConvertFlags) override;
 
@@ -83,7 +83,7 @@ private:
 
     std::atomic<ULONG> m_refs{1};
     ModuleRef m_module;
-    ComPtr<IUnknown> m_specification;
+    ComPtr<IUnknown> m_creator;  // the command that made the rowset
     ConnectionPtr m_connection;
     Statement m_statement;
     TableSchema m_schema;

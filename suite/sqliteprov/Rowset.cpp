@@ -222,9 +222,9 @@ HRESULT Rowset::GetReferencedRowset(DBORDINAL iOrdinal, REFIID riid, IUnknown** 
     return QueryInterface(riid, reinterpret_cast<void**>(ppReferencedRowset));
 }
 
-HRESULT Rowset::GetSpecification(REFIID riid, IUnknown** ppSpecification) {
-    if (!ppSpecification) return E_INVALIDARG;
-    return m_sessionRef->QueryInterface(riid, reinterpret_cast<void**>(ppSpecification));
+HRESULT Rowset::GetSpecification(REFIID riid, IUnknown** ppCreator) {
+    if (!ppCreator) return E_INVALIDARG;
+    return m_sessionRef->QueryInterface(riid, reinterpret_cast<void**>(ppCreator));
 }
 
 HRESULT Rowset::CanConvert(DBTYPE wFromType, DBTYPE wToType, DBCONVERTFLAGS dwConvertFlags) {
