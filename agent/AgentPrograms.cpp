@@ -1,6 +1,7 @@
 #include "AgentPrograms.h"
 
 #include "ROVezo/CurrentPhone.h"
+#include "names/AgentProgramNameText.h"
 
 namespace {
 
@@ -14,9 +15,6 @@ struct AgentStems {
     const wchar_t* pszMove;
     const wchar_t* pszLock;
 };
-
-#define AGENT_NAME_TEXT_(text) L##text
-#define AGENT_NAME_TEXT(name) AGENT_NAME_TEXT_(#name)
 
 // Data kinds not listed have no programs at all; an empty text is an empty slot.
 const AgentStems kAgentStems[] = {

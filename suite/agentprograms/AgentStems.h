@@ -7,6 +7,8 @@
 #include <cwchar>
 #include <string>
 
+#include "AgentProgramNameText.h"
+
 namespace agentwork {
 
 enum class DataKind { Phonebook, Organiser, Sms, Mms, Profile, PrivateData };
@@ -16,9 +18,6 @@ struct AgentStem {
     DataKind kind;
     const wchar_t* verbs;  // the operation verbs it serves, between blanks
 };
-
-#define AGENT_NAME_TEXT_(text) L##text
-#define AGENT_NAME_TEXT(name) AGENT_NAME_TEXT_(#name)
 
 // The data kinds of the launcher's table rows; the lock program serves the private data
 // whichever data kind's row names it. Empty slots give empty stems, which name nothing.
