@@ -9,12 +9,7 @@ namespace device_testing {
 
 std::wstring DeviceKeyPath() { return testing_support::TestApp().SoftwareKey() + L"\\ConMgr\\Device"; }
 
-DeviceKey::DeviceKey() {
-    HKEY h = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, DeviceKeyPath().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h,
-                        nullptr) == ERROR_SUCCESS)
-        m_key.Reset(h);
-}
+DeviceKey::DeviceKey() : m_key(raw_registry::CreateKeyOwned(HKEY_LOCAL_MACHINE, DeviceKeyPath(), KEY_ALL_ACCESS)) {}
 
 DeviceKey::~DeviceKey() = default;
 

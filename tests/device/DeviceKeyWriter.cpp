@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include "core/Handle.h"
+#include "support/RawRegistry.h"
 #include <shellapi.h>
 
 #include <cwchar>
@@ -54,10 +55,7 @@ public:
 
 private:
     HKEY Key() {
-        HKEY h = nullptr;
-        if (!m_key && RegCreateKeyExW(HKEY_LOCAL_MACHINE, m_path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h,
-                                      nullptr) == ERROR_SUCCESS)
-            m_key.Reset(h);
+        if (!m_key) m_key = raw_registry::CreateKeyOwned(HKEY_LOCAL_MACHINE, m_path, KEY_SET_VALUE);
         return m_key.Get();
     }
     void Close() { m_key.Reset(); }

@@ -20,6 +20,7 @@
 #include <windows.h>
 
 #include "core/Handle.h"
+#include "support/RawRegistry.h"
 
 #include <cwchar>
 #include <string>
@@ -76,10 +77,7 @@ public:
 
 private:
     HKEY OpenKey() {
-        HKEY h = nullptr;
-        if (!m_key && RegCreateKeyExW(HKEY_CURRENT_USER, m_path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h,
-                                      nullptr) == ERROR_SUCCESS)
-            m_key.Reset(h);
+        if (!m_key) m_key = raw_registry::CreateKeyOwned(HKEY_CURRENT_USER, m_path, KEY_SET_VALUE);
         return m_key.Get();
     }
     bool Delete(const std::wstring& how) {

@@ -11,13 +11,13 @@ rovezo::UniqueKey Open(HKEY root, const std::wstring& key, REGSAM rights) {
     return rovezo::UniqueKey(RegOpenKeyExW(root, key.c_str(), 0, rights, &h) == ERROR_SUCCESS ? h : nullptr);
 }
 
-rovezo::UniqueKey Create(HKEY root, const std::wstring& key, REGSAM rights) {
+}  // namespace
+
+rovezo::UniqueKey CreateKeyOwned(HKEY root, const std::wstring& key, REGSAM rights) {
     HKEY h = nullptr;
     LONG status = RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, rights, nullptr, &h, nullptr);
     return rovezo::UniqueKey(status == ERROR_SUCCESS ? h : nullptr);
 }
-
-}  // namespace
 
 bool operator==(const RawValue& a, const RawValue& b) { return a.type == b.type && a.data == b.data; }
 
@@ -28,7 +28,7 @@ RawValue Dword(DWORD value) {
 }
 
 bool WriteValue(HKEY root, const std::wstring& key, const wchar_t* name, DWORD type, const void* data, DWORD bytes) {
-    rovezo::UniqueKey k = Create(root, key, KEY_SET_VALUE);
+    rovezo::UniqueKey k = CreateKeyOwned(root, key, KEY_SET_VALUE);
     if (!k) return false;
     // The registry stores a text one terminator longer than asked when a null character
     // follows the data it is given, so the data goes from a copy that a character other
@@ -96,7 +96,7 @@ std::vector<std::wstring> ValueNames(HKEY root, const std::wstring& key) {
 
 bool KeyExists(HKEY root, const std::wstring& key) { return static_cast<bool>(Open(root, key, KEY_QUERY_VALUE)); }
 
-void CreateKey(HKEY root, const std::wstring& key) { Create(root, key, KEY_QUERY_VALUE); }
+void CreateKey(HKEY root, const std::wstring& key) { CreateKeyOwned(root, key, KEY_QUERY_VALUE); }
 
 void DeleteKeyTree(HKEY root, const std::wstring& key) {
     RegDeleteTreeW(root, key.c_str());

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "core/Handle.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,9 @@ bool operator==(const RawValue& a, const RawValue& b);
 
 // A 4-byte little-endian REG_DWORD, as the platform stores one.
 RawValue Dword(DWORD value);
+
+// The key opened with the rights given, created when missing; empty when that failed.
+rovezo::UniqueKey CreateKeyOwned(HKEY root, const std::wstring& key, REGSAM rights);
 
 // Each writer creates the key when missing; true when the platform reported success.
 bool WriteValue(HKEY root, const std::wstring& key, const wchar_t* name, DWORD type, const void* data, DWORD bytes);
