@@ -4,12 +4,18 @@
 # change. Arguments go to the demo (Demo.exe /? lists them). With --at first, the phone
 # simulator serves the bundled N970 on COM3 and the demo plays the AT scenario, in which
 # the connection manager probes the port and the agents load the phone over it.
-# The 32-bit build runs; ROVEZO_PRESET=win64 runs the 64-bit one in its own prefix.
+# The 32-bit build runs; ROVEZO_PRESET=win64 runs the 64-bit one in its own prefix, as does
+# a machine that cannot run 32-bit programs.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 preset="${ROVEZO_PRESET:-win32}"
 "$ROOT/tools/setup.sh" "$preset"
 source "$ROOT/tools/wine-env.sh"
+if ! wine_preset_runs "$preset"; then
+  echo "demo: $(wine_preset_reason "$preset"); the win64 build runs instead" >&2
+  preset=win64
+  "$ROOT/tools/setup.sh" "$preset"
+fi
 wine_use "$preset"
 wine_session_start
 "$ROOT/tools/build.sh" "$preset" >/dev/null

@@ -13,6 +13,13 @@
 # needs lies in build/ports/com<n>; the simulator is PHONESIM_EXE (the build's own by default).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+# A caller that cannot wait for this script's process (a Windows program under Wine gets
+# no handle of a host process) names a file in PHONE_PORT_DONE: the exit status lands
+# there once everything is done.
+if [ -n "${PHONE_PORT_DONE:-}" ]; then
+  report_done() { echo "$1" >"$PHONE_PORT_DONE.part" && mv "$PHONE_PORT_DONE.part" "$PHONE_PORT_DONE"; }
+  trap 'report_done $?' EXIT
+fi
 # shellcheck source=tools/wine-env.sh
 source "$ROOT/tools/wine-env.sh"
 

@@ -7,10 +7,16 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 OUT="$(realpath -m "${1:-$ROOT/build/demo-window.png}")"
 "$ROOT/tools/setup.sh"
 source "$ROOT/tools/wine-env.sh"
+preset=win32
+if ! wine_preset_runs "$preset"; then
+  preset=win64
+  "$ROOT/tools/setup.sh" "$preset"
+  wine_use "$preset"
+fi
 unset DISPLAY
 wine_session_start
-"$ROOT/tools/build.sh" >/dev/null
-cd "$ROOT/build/install/bin"
+"$ROOT/tools/build.sh" "$preset" >/dev/null
+cd "$ROVEZO_INSTALL/bin"
 LOG="$(mktemp)"
 wine Demo.exe /WINDOW /HOLD:20000 >"$LOG" 2>&1 &
 demo=$!

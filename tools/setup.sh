@@ -27,6 +27,10 @@ fi
 # shellcheck source=tools/wine-env.sh
 source "$ROOT/tools/wine-env.sh"
 for preset in "${@:-win32}"; do
+  if ! wine_preset_runs "$preset"; then
+    echo "setup: no Wine prefix for $preset: $(wine_preset_reason "$preset")" >&2
+    continue
+  fi
   wine_use "$preset"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"

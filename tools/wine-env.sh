@@ -6,6 +6,29 @@ ROOT="${ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
+# Some kernels run 64-bit user code only (no 32-bit emulation): there the 32-bit Wine
+# loader cannot start, 32-bit Windows programs cannot run, and the 64-bit loader is used
+# directly (tools/wine64-only puts it first on the PATH).
+ROVEZO_RUNS_32BIT=1
+if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  ROVEZO_RUNS_32BIT=0
+  case ":$PATH:" in
+    *":$ROOT/tools/wine64-only:"*) ;;
+    *) export PATH="$ROOT/tools/wine64-only:$PATH" ;;
+  esac
+fi
+
+# Whether this machine can run the programs of a preset (the win32 preset's need the
+# kernel's 32-bit emulation).
+wine_preset_runs() {
+  [ "$1" != win32 ] || ((ROVEZO_RUNS_32BIT))
+}
+
+# Why a preset's programs cannot run here, for the tools' messages.
+wine_preset_reason() {
+  echo "this machine's kernel runs 64-bit user code only (no 32-bit emulation), so the $1 build's programs cannot run here"
+}
+
 # A value the preset sets, as `cmake --preset <name> -N` lists it.
 preset_value() {
   sed -n "s/^  $2\(:[A-Z]*\)\{0,1\}=\"\(.*\)\"\$/\2/p" <<<"$1"
@@ -25,7 +48,7 @@ wine_use() {
     return 1
   fi
 }
-[ -n "${WINEPREFIX:-}" ] || wine_use win32
+[ -n "${WINEPREFIX:-}" ] || if wine_preset_runs win32; then wine_use win32; else wine_use win64; fi
 
 # Keeps one Wine server up for the current prefix during the run, so that each Wine
 # process starts fast, and stops every server it started by its own means when the

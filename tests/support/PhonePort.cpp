@@ -13,14 +13,19 @@ namespace {
 constexpr int kFirstPort = 20, kLastPort = 240;
 
 // A Wine process can run a program of the host: the port script is one.
-void RunHost(const std::wstring& commandLine) {
+// Runs the port script and waits until it has finished: Wine gives a Windows program no
+// handle of a host process (the wait would return at once), so the script writes its exit
+// status into a file named by PHONE_PORT_DONE and this waits for that file.
+void RunHost(const std::wstring& commandLine, const std::wstring& doneFile, const std::wstring& doneHostPath) {
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};
-    std::wstring line = commandLine;
+    std::wstring line = L"/usr/bin/env PHONE_PORT_DONE=" + doneHostPath + L" " + commandLine;
     if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
     rovezo::UniqueHandle process(pi.hProcess), thread(pi.hThread);
-    WaitForSingleObject(process.Get(), 30000);
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesW(doneFile.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount() - start < 60000) Sleep(20);
+    DeleteFileW(doneFile.c_str());
 }
 
 // The host's path of a Windows path (Wine's own conversion).
@@ -70,7 +75,10 @@ bool TakeNumber(int number) {
     return false;
 }
 
-std::wstring Script() { return L"/bin/bash " ROVEZO_SOURCE_DIR_UNIX L"/tools/phone-port.sh"; }
+// The simulator of the build the test runs from, whichever folder that is.
+std::wstring Script() {
+    return L"/usr/bin/env PHONESIM_EXE=" ROVEZO_PHONESIM_UNIX L" /bin/bash " ROVEZO_SOURCE_DIR_UNIX L"/tools/phone-port.sh";
+}
 
 }  // namespace
 
@@ -97,12 +105,18 @@ atphone::AtTiming TestTiming() {
     return timing;
 }
 
+void PhonePort::RunScript(const std::wstring& arguments) const {
+    const std::wstring done = PortsFolder() + L"\\done-com" + std::to_wstring(m_number);
+    DeleteFileW(done.c_str());
+    RunHost(Script() + L" " + arguments, done, HostPath(done));
+}
+
 bool PhonePort::Start(const std::wstring& command, const std::wstring& arguments) {
     CreateDirectoryW(PortsFolder().c_str(), nullptr);
     for (int n = kFirstPort; n <= kLastPort && !m_number; ++n)
         if (TakeNumber(n)) m_number = n;
     if (!m_number) return false;
-    RunHost(Script() + L" " + command + L" " + std::to_wstring(m_number) + L" " + arguments);
+    RunScript(command + L" " + std::to_wstring(m_number) + L" " + arguments);
     m_plugged = true;
     return true;
 }
@@ -137,7 +151,7 @@ PhonePort::PhonePort(const RawBytes& source) {
 
 void PhonePort::Unplug() {
     if (!m_plugged) return;
-    RunHost(Script() + L" stop " + std::to_wstring(m_number));
+    RunScript(L"stop " + std::to_wstring(m_number));
     m_plugged = false;
 }
 

@@ -33,6 +33,7 @@ public:
 private:
     // Takes a free number and runs the port script with the command and its arguments.
     bool Start(const std::wstring& command, const std::wstring& arguments);
+    void RunScript(const std::wstring& arguments) const;
 
     int m_number = 0;
     bool m_ready = false;
