@@ -77,7 +77,8 @@ bool TakeNumber(int number) {
 
 // The simulator of the build the test runs from, whichever folder that is.
 std::wstring Script() {
-    return L"/usr/bin/env PHONESIM_EXE=" ROVEZO_PHONESIM_UNIX L" /bin/bash " ROVEZO_SOURCE_DIR_UNIX L"/tools/phone-port.sh";
+    return L"/usr/bin/env "
+           L"PHONESIM_EXE=" ROVEZO_PHONESIM_UNIX L" /bin/bash " ROVEZO_SOURCE_DIR_UNIX L"/tools/phone-port.sh";
 }
 
 }  // namespace
