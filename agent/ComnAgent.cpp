@@ -3,6 +3,7 @@
 #include <VIRev.h>
 
 #include "AgentPrograms.h"
+#include "core/MemoryTokens.h"
 
 bool CComnAgent::m_fRunning = false;
 
@@ -29,18 +30,18 @@ CString Formatted(const wchar_t* pszFormat, int nValue) {
     return strText;
 }
 
-const wchar_t* LoadOperation(MobileStorage eMemory) {
+CString LoadOperation(MobileStorage eMemory) {
     switch (eMemory) {
-    case MOBILE_ME: return L"Load /MEM:ME";
-    case MOBILE_SM: return L"Load /MEM:SM";
+    case MOBILE_ME: return CString(L"Load /MEM:") + rovezo::kOwnMemoryToken;
+    case MOBILE_SM: return CString(L"Load /MEM:") + rovezo::kSimMemoryToken;
     default: return L"Load /MEM:ALL";
     }
 }
 
 // The target decides before the memory does.
-const wchar_t* MoveOperation(Storage eTarget, MobileStorage eMemory) {
+CString MoveOperation(Storage eTarget, MobileStorage eMemory) {
     if (eTarget == STORAGE_PC) return L"Move /MEM:PC";
-    return eMemory == MOBILE_SM ? L"Move /MEM:SM" : L"Move /MEM:ME";
+    return CString(L"Move /MEM:") + (eMemory == MOBILE_SM ? rovezo::kSimMemoryToken : rovezo::kOwnMemoryToken);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include "DemoLog.h"
 #include "SuiteDatabases.h"
-#include "PhoneFile.h"
+#include "DateText.h"
+#include "Vocabulary.h"
 
 #include <ROVezo/Tables.h>
 
@@ -10,11 +11,9 @@ namespace demo {
 
 namespace {
 
-const suitedb::SuiteTable* const kAllTables[] = {&suitedb::kPhonebookTable, &suitedb::kGroupTable,
-                                                 &suitedb::kOrganiserTable, &suitedb::kSmsTable,
-                                                 &suitedb::kMmsTable,       &suitedb::kProfileTable};
-
-const wchar_t* const kOrganiserKinds[] = {L"schedule", L"anniversary", L"to-do", L"miscellaneous", L"memo"};
+const suitecommon::SuiteTable* const kAllTables[] = {&suitecommon::kPhonebookTable, &suitecommon::kGroupTable,
+                                                     &suitecommon::kOrganiserTable, &suitecommon::kSmsTable,
+                                                     &suitecommon::kMmsTable,       &suitecommon::kProfileTable};
 
 // A text column as the row holds it: empty when null.
 CString Text(const WCHAR* psz, DBSTATUS status) {
@@ -28,10 +27,20 @@ CString Number(LONG n) {
 }
 
 CString DateText(DATE dt, DBSTATUS status) {
-    return status == DBSTATUS_S_OK ? CString(simphone::FormatDate(dt).c_str()) : CString(L"-");
+    return status == DBSTATUS_S_OK ? CString(phonemodel::FormatDateText(dt).c_str()) : CString(L"-");
 }
 
-const wchar_t* MemoryName(LONG memory) { return memory == 1 ? L"SM" : L"ME"; }
+// The memory column: 1 is the SIM card, every other number the phone's own memory.
+const wchar_t* MemoryName(LONG memory) {
+    return phonemodel::TokenOf(memory == 1 ? phonemodel::Memory::SM : phonemodel::Memory::ME);
+}
+
+// The kind column as a person reads it; "?" for a number that is no kind.
+const wchar_t* OrgKindWords(LONG kind) {
+    for (const phonemodel::OrgKindToken& t : phonemodel::kOrgKindTokens)
+        if (static_cast<LONG>(t.value) == kind) return t.words;
+    return L"?";
+}
 
 std::vector<CString> PhonebookCells(const PimMdb::CPhonebook& t) {
     return {CString(MemoryName(t.m_nColumn2)) + L" " + Number(t.m_nColumn1), Text(t.m_szColumn3, t.m_dwColumn3Status),
@@ -44,9 +53,8 @@ std::vector<CString> GroupCells(const PimMdb::CGroup& t) {
 }
 
 std::vector<CString> OrganiserCells(const PimMdb::COrganiser& t) {
-    LONG kind = t.m_nColumn2;
     return {Number(t.m_nColumn1),
-            kind >= 0 && kind < 5 ? kOrganiserKinds[kind] : L"?",
+            OrgKindWords(t.m_nColumn2),
             Text(t.m_szColumn3, t.m_dwColumn3Status),
             Text(t.m_szColumn4, t.m_dwColumn4Status),
             DateText(t.m_dtColumn6, t.m_dwColumn6Status),
@@ -69,10 +77,10 @@ std::vector<CString> ProfileCells(const SetMdb::CProfile& t) {
             Number(t.m_nColumn4), t.m_nColumn7 ? L"yes" : L"no"};
 }
 
-using RowReader = HRESULT (*)(suitedb::CSuiteDatabase&, const suitedb::SuiteTable&, Rows&);
+using RowReader = HRESULT (*)(suitecommon::CSuiteDatabase&, const suitecommon::SuiteTable&, Rows&);
 
 template <class TTable, std::vector<CString> (*Cells)(const TTable&)>
-HRESULT ReadTable(suitedb::CSuiteDatabase& db, const suitedb::SuiteTable& definition, Rows& rRows) {
+HRESULT ReadTable(suitecommon::CSuiteDatabase& db, const suitecommon::SuiteTable& definition, Rows& rRows) {
     TTable table;
     HRESULT hr = db.OpenTable(table, definition);
     if (FAILED(hr)) return hr;
@@ -82,7 +90,7 @@ HRESULT ReadTable(suitedb::CSuiteDatabase& db, const suitedb::SuiteTable& defini
 
 struct ViewEntry {
     TableView view;
-    const suitedb::SuiteTable* table;
+    const suitecommon::SuiteTable* table;
     RowReader read;
 };
 
@@ -90,10 +98,10 @@ const ViewEntry kViews[kViewCount] = {
     {{L"Phonebook",
       {{L"Entry", 60}, {L"Name", 150}, {L"Number", 130}, {L"E-mail", 170}, {L"Group", 90}},
       L"{0}: {1} | {2} | {3} | group {4}"},
-     &suitedb::kPhonebookTable,
+     &suitecommon::kPhonebookTable,
      &ReadTable<PimMdb::CPhonebook, PhonebookCells>},
     {{L"Groups", {{L"Index", 50}, {L"Name", 150}, {L"Ring tone", 150}}, L"{0}: {1} | ring tone {2}"},
-     &suitedb::kGroupTable,
+     &suitecommon::kGroupTable,
      &ReadTable<PimMdb::CGroup, GroupCells>},
     {{L"Organiser",
       {{L"Index", 50},
@@ -105,15 +113,15 @@ const ViewEntry kViews[kViewCount] = {
        {L"Alarm (min)", 75},
        {L"Done", 45}},
       L"{0}: {1} \"{2}\" | {3} | {4} to {5} | alarm {6} | done {7}"},
-     &suitedb::kOrganiserTable,
+     &suitecommon::kOrganiserTable,
      &ReadTable<PimMdb::COrganiser, OrganiserCells>},
     {{L"SMS",
       {{L"Entry", 60}, {L"Box", 60}, {L"Number", 120}, {L"Date", 110}, {L"Read", 45}, {L"Text", 240}},
       L"{0}: {1} | {2} | {3} | {5}"},
-     &suitedb::kSmsTable,
+     &suitecommon::kSmsTable,
      &ReadTable<MsgMdb::CSms, SmsCells>},
     {{L"Profiles", {{L"Index", 50}, {L"Name", 150}, {L"Ring tone", 130}, {L"Volume", 60}, {L"Vibrate", 60}}, nullptr},
-     &suitedb::kProfileTable,
+     &suitecommon::kProfileTable,
      &ReadTable<SetMdb::CProfile, ProfileCells>},
 };
 
@@ -145,15 +153,16 @@ bool Fails(HRESULT hr, const wchar_t* what, const CString& strFile, CString& rWh
 const TableView& ViewOf(ViewKind eKind) { return EntryOf(eKind).view; }
 
 bool PrepareDatabases(const CString& strCommonFolder, CString& rWhy) {
-    if (Fails(suitedb::EnsureProviderRegistered(), L"register the SQLite provider for", L"OrvaneSQLite.dll", rWhy))
+    if (Fails(suitecommon::EnsureProviderRegistered(), L"register the SQLite provider for", L"OrvaneSQLite.dll", rWhy))
         return false;
     CreateDirectoryW(strCommonFolder, nullptr);
     CreateDirectoryW(strCommonFolder + L"\\Data", nullptr);
-    for (suitedb::Database database : {suitedb::Database::Pim, suitedb::Database::Msg, suitedb::Database::Set}) {
-        const CString file = suitedb::DatabaseFile(strCommonFolder, database);
-        suitedb::CSuiteDatabase db;
+    for (suitecommon::Database database :
+         {suitecommon::Database::Pim, suitecommon::Database::Msg, suitecommon::Database::Set}) {
+        const CString file = suitecommon::DatabaseFile(strCommonFolder, database);
+        suitecommon::CSuiteDatabase db;
         if (Fails(db.Open(file), L"open the database", file, rWhy)) return false;
-        for (const suitedb::SuiteTable* definition : kAllTables)
+        for (const suitecommon::SuiteTable* definition : kAllTables)
             if (definition->database == database &&
                 Fails(db.EnsureTable(*definition), L"create a table in", file, rWhy))
                 return false;
@@ -163,8 +172,8 @@ bool PrepareDatabases(const CString& strCommonFolder, CString& rWhy) {
 
 bool ReadRows(const CString& strCommonFolder, ViewKind eKind, Rows& rRows, CString& rWhy) {
     const ViewEntry& entry = EntryOf(eKind);
-    const CString file = suitedb::DatabaseFile(strCommonFolder, entry.table->database);
-    suitedb::CSuiteDatabase db;
+    const CString file = suitecommon::DatabaseFile(strCommonFolder, entry.table->database);
+    suitecommon::CSuiteDatabase db;
     Rows rows;
     if (Fails(db.Open(file), L"open the database", file, rWhy) ||
         Fails(entry.read(db, *entry.table, rows), L"read a table of", file, rWhy))
@@ -181,7 +190,7 @@ bool PrintRows(const CString& strCommonFolder, CString& rWhy) {
         if (!entry.view.consoleLine) continue;
         Rows rows;
         if (!ReadRows(strCommonFolder, kind, rows, rWhy)) return false;
-        const CString file = suitedb::DatabaseFile(strCommonFolder, entry.table->database);
+        const CString file = suitecommon::DatabaseFile(strCommonFolder, entry.table->database);
         if (file != printedFile)
             Log().Say(L"rows of %s, read through the table classes:", static_cast<const wchar_t*>(file));
         printedFile = file;

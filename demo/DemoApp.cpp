@@ -68,7 +68,7 @@ bool UseSuiteFolder(const std::wstring& folder, const wchar_t* pszRegistryKey) {
     bool ok = (rovezo::ReadText(key.Get(), L"CommonPath", MAX_PATH * sizeof(wchar_t), configured) &&
                !configured.IsEmpty()) ||
               rovezo::WriteText(key.Get(), L"CommonPath", folder.c_str());
-    return ok && SetEnvironmentVariableW(agentwork::kRegistryKeyVariable, pszRegistryKey);
+    return ok && SetEnvironmentVariableW(suitecommon::kRegistryKeyVariable, pszRegistryKey);
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ private:
         const std::wstring folder = ProgramFolder();
         DemoOptions options;
         std::wstring why;
-        const std::vector<std::wstring> args = conmgr::ProgramArguments();
+        const std::vector<std::wstring> args = suitecommon::ProgramArguments();
         if (args.size() == 1 && args[0] == L"/?") {
             std::printf("%s", DemoUsage());
             return kDone;

@@ -30,7 +30,7 @@ bool ParseDemoOptions(const std::vector<std::wstring>& args, const std::wstring&
     for (const std::wstring& arg : args) {
         std::wstring value;
         if (StartsWith(arg, L"/KEY:", value)) {
-            if (!conmgr::IsRegistryKeyName(value)) {
+            if (!suitecommon::IsRegistryKeyName(value)) {
                 rError = L"/KEY: needs a registry key name";
                 return false;
             }

@@ -13,7 +13,7 @@
 
 namespace demo {
 
-constexpr const wchar_t* kDefaultRegistryKey = conmgr::kSuiteRegistryKey;
+constexpr const wchar_t* kDefaultRegistryKey = suitecommon::kSuiteRegistryKey;
 
 struct DemoOptions {
     std::wstring registryKey = kDefaultRegistryKey;

@@ -130,7 +130,7 @@ LRESULT CDemoWindow::OnAgentProgress(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CDemoWindow::OnCopyData(WPARAM, LPARAM lParam) {
     const COPYDATASTRUCT* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (!data || data->dwData != agentwork::kAgentStartedTag || data->cbData % sizeof(wchar_t)) return FALSE;
+    if (!data || data->dwData != suitecommon::kAgentStartedTag || data->cbData % sizeof(wchar_t)) return FALSE;
     CString line(static_cast<const wchar_t*>(data->lpData), static_cast<int>(data->cbData / sizeof(wchar_t)));
     Log().Say(L"  agent command line: %s", static_cast<const wchar_t*>(line));
     m_strAgentProgram = line.Left(line.Find(L" /WND:"));

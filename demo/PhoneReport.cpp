@@ -1,5 +1,7 @@
 #include "PhoneReport.h"
 
+#include "Vocabulary.h"
+
 namespace demo {
 
 namespace {
@@ -63,10 +65,9 @@ CString OrganiserKinds() {
     bool kinds[5] = {};
     bool any = CurrentPhone().SupportOrganiser(&kinds[0], &kinds[1], &kinds[2], &kinds[3], &kinds[4]);
     if (!any) return L"none";
-    const wchar_t* names[5] = {L"schedule", L"anniversary", L"to-do", L"miscellaneous", L"memo"};
     CString text;
-    for (int i = 0; i < 5; ++i)
-        if (kinds[i]) text += CString(text.IsEmpty() ? L"" : L", ") + names[i];
+    for (const phonemodel::OrgKindToken& t : phonemodel::kOrgKindTokens)
+        if (kinds[static_cast<int>(t.value)]) text += CString(text.IsEmpty() ? L"" : L", ") + t.words;
     return text;
 }
 
@@ -94,7 +95,7 @@ std::vector<CString> RestrictionLines() {
     const struct {
         MobileStorage memory;
         const wchar_t* name;
-    } memories[] = {{MOBILE_ME, L"ME"}, {MOBILE_SM, L"SM"}};
+    } memories[] = {{MOBILE_ME, rovezo::kOwnMemoryToken}, {MOBILE_SM, rovezo::kSimMemoryToken}};
     for (const auto& m : memories) {
         CRestrictPhonebook pb;
         bool loaded = pb.Load(m.memory);

@@ -26,7 +26,7 @@ for var, name, database, sql in re.findall(
     columns = re.search(r'\((.*)\)\s*$', text).group(1).split(', ')
     tables[var] = (name, files[database], [c.split(' ', 1) for c in columns])
 
-pairs = re.findall(r'KindOf<[\w:]+, (\w+)::(\w+), &suitedb::(k\w+),', read('suite/agentprograms/KindWork.h'))
+pairs = re.findall(r'KindOf<[\w:]+, (\w+)::(\w+), &suitecommon::(k\w+),', read('suite/agentprograms/KindWork.h'))
 record_headers = [read(f'include/ROVezo/{name}') for name in sorted(os.listdir(f'{root}/include/ROVezo'))]
 members = {'I4': ('m_nColumn{}', 'LONG'), 'WSTR': ('m_szColumn{}', 'WCHAR[{}]'),
            'DATE': ('m_dtColumn{}', 'DATE'), 'R8': ('m_dblColumn{}', 'double')}

@@ -1,6 +1,7 @@
 #include "ROVezo/Restrict.h"
 
 #include "RestrictFields.h"
+#include "core/MemoryTokens.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ const Field kFields[] = {
 
 // "ME" is the phone's own memory; every other value means the SIM card.
 CString KeyPath(MobileStorage eStorage) {
-    return rovezo::RestrictKeyPath(eStorage == MOBILE_ME ? L"Phonebook\\ME" : L"Phonebook\\SM");
+    return rovezo::RestrictKeyPath(CString(L"Phonebook\\") +
+                                   (eStorage == MOBILE_ME ? rovezo::kOwnMemoryToken : rovezo::kSimMemoryToken));
 }
 
 }  // namespace

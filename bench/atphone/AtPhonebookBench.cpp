@@ -55,9 +55,9 @@ bool RawAnswer(atphone::SerialPort& port, const std::string& command, std::strin
 }  // namespace
 
 int wmain() {
-    simphone::Phone phone;
+    phonemodel::Phone phone;
     for (int i = 1; i <= kEntries; ++i)
-        phone.contacts.push_back({simphone::Memory::ME, i, L"", L"Contact " + std::to_wstring(i) + L" M\u00FCller",
+        phone.contacts.push_back({phonemodel::Memory::ME, i, L"", L"Contact " + std::to_wstring(i) + L" M\u00FCller",
                                   L"+4930" + std::to_wstring(1000000 + i), L""});
     const std::wstring file = TempFile(L"at-bench.phone");
     std::wstring why;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace agentwork {
+namespace agentprograms {
 
 class CAgentReporter {
 public:
@@ -19,4 +19,4 @@ private:
     UINT m_nProgressMessage;
 };
 
-}  // namespace agentwork
+}  // namespace agentprograms

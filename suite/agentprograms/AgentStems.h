@@ -9,7 +9,7 @@
 
 #include "AgentProgramNameText.h"
 
-namespace agentwork {
+namespace agentprograms {
 
 enum class DataKind { Phonebook, Organiser, Sms, Mms, Profile, PrivateData };
 
@@ -59,4 +59,4 @@ inline bool ServesVerb(const AgentStem& stem, const std::wstring& verb) {
     return std::wstring(stem.verbs).find(L" " + verb + L" ") != std::wstring::npos;
 }
 
-}  // namespace agentwork
+}  // namespace agentprograms

@@ -5,26 +5,26 @@
 
 #include "AgentReporter.h"
 #include "AtPhone.h"
-#include "PhoneData.h"
+#include "PhoneRecords.h"
 
 #include <vector>
 
-namespace agentwork {
+namespace agentprograms {
 
 class CAtPhoneSide {
 public:
     explicit CAtPhoneSide(atphone::AtPhone& phone) : m_phone(phone) {}
 
     // mask: the memories, as KindWork's kMemME and kMemSM.
-    bool LoadContacts(unsigned mask, std::vector<simphone::Contact>& rContacts);
-    bool LoadMessages(unsigned mask, std::vector<simphone::Sms>& rMessages);
+    bool LoadContacts(unsigned mask, std::vector<phonemodel::Contact>& rContacts);
+    bool LoadMessages(unsigned mask, std::vector<phonemodel::Sms>& rMessages);
 
     // Brings the phone from before to after. Contacts keep their indexes; messages get
     // the index the phone picks, set in rAfter (rIndexesMoved tells whether one moved).
     // With sending, messages that are new in the sent box are sent before they are stored.
-    bool PushContacts(const std::vector<simphone::Contact>& before, const std::vector<simphone::Contact>& after,
+    bool PushContacts(const std::vector<phonemodel::Contact>& before, const std::vector<phonemodel::Contact>& after,
                       const CAgentReporter& reporter);
-    bool PushMessages(const std::vector<simphone::Sms>& before, std::vector<simphone::Sms>& rAfter, bool sending,
+    bool PushMessages(const std::vector<phonemodel::Sms>& before, std::vector<phonemodel::Sms>& rAfter, bool sending,
                       bool& rIndexesMoved, const CAgentReporter& reporter);
 
     // Of the last push: the records done before it stopped, and all it had to do.
@@ -36,4 +36,4 @@ private:
     size_t m_done = 0, m_total = 0;
 };
 
-}  // namespace agentwork
+}  // namespace agentprograms

@@ -18,56 +18,61 @@
 #include "RecordMapping.h"
 #include "SuiteDatabases.h"
 #include "AgentCommandLine.h"
-#include "PhoneData.h"
+#include "PhoneRecords.h"
 
 #include <algorithm>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-namespace agentwork {
+namespace agentprograms {
 
 struct WorkContext {
-    suitedb::CSuiteDatabase& db;
-    simphone::Phone& phone;
+    suitecommon::CSuiteDatabase& db;
+    phonemodel::Phone& phone;
     const CAgentReporter& reporter;
     bool phoneChanged = false;
     std::wstring error;
 };
 
 // One data kind: the phone's records, the table they are kept in and its definition.
-template <class TItem, class TTable, const suitedb::SuiteTable* pDefinition,
-          std::vector<TItem> simphone::Phone::*pItems>
+template <class TItem, class TTable, const suitecommon::SuiteTable* pDefinition,
+          std::vector<TItem> phonemodel::Phone::*pItems>
 struct KindOf {
     using Item = TItem;
     using Table = TTable;
-    static const suitedb::SuiteTable& Definition() { return *pDefinition; }
-    static std::vector<Item>& Items(simphone::Phone& p) { return p.*pItems; }
+    static const suitecommon::SuiteTable& Definition() { return *pDefinition; }
+    static std::vector<Item>& Items(phonemodel::Phone& p) { return p.*pItems; }
 };
 using PhonebookKind =
-    KindOf<simphone::Contact, PimMdb::CPhonebook, &suitedb::kPhonebookTable, &simphone::Phone::contacts>;
-using GroupKind = KindOf<simphone::Group, PimMdb::CGroup, &suitedb::kGroupTable, &simphone::Phone::groups>;
+    KindOf<phonemodel::Contact, PimMdb::CPhonebook, &suitecommon::kPhonebookTable, &phonemodel::Phone::contacts>;
+using GroupKind = KindOf<phonemodel::Group, PimMdb::CGroup, &suitecommon::kGroupTable, &phonemodel::Phone::groups>;
 using OrganiserKind =
-    KindOf<simphone::OrgEntry, PimMdb::COrganiser, &suitedb::kOrganiserTable, &simphone::Phone::organiser>;
-using SmsKind = KindOf<simphone::Sms, MsgMdb::CSms, &suitedb::kSmsTable, &simphone::Phone::sms>;
-using MmsKind = KindOf<simphone::Mms, MsgMdb::CMms, &suitedb::kMmsTable, &simphone::Phone::mms>;
-using ProfileKind = KindOf<simphone::Profile, SetMdb::CProfile, &suitedb::kProfileTable, &simphone::Phone::profiles>;
+    KindOf<phonemodel::OrgEntry, PimMdb::COrganiser, &suitecommon::kOrganiserTable, &phonemodel::Phone::organiser>;
+using SmsKind = KindOf<phonemodel::Sms, MsgMdb::CSms, &suitecommon::kSmsTable, &phonemodel::Phone::sms>;
+using MmsKind = KindOf<phonemodel::Mms, MsgMdb::CMms, &suitecommon::kMmsTable, &phonemodel::Phone::mms>;
+using ProfileKind =
+    KindOf<phonemodel::Profile, SetMdb::CProfile, &suitecommon::kProfileTable, &phonemodel::Phone::profiles>;
 
 // Memories as a mask: 1 ME, 2 SM.
 enum : unsigned { kMemME = 1, kMemSM = 2, kMemAll = 3 };
 
 template <class TItem>
-constexpr bool kHasMemory = std::is_same_v<TItem, simphone::Contact> || std::is_same_v<TItem, simphone::Sms>;
+constexpr bool kHasMemory = std::is_same_v<TItem, phonemodel::Contact> || std::is_same_v<TItem, phonemodel::Sms>;
 
 template <class TItem>
-simphone::Memory MemoryOf(const TItem& item) {
+phonemodel::Memory MemoryOf(const TItem& item) {
     if constexpr (kHasMemory<TItem>) return item.memory;
-    else return simphone::Memory::ME;
+    else return phonemodel::Memory::ME;
+}
+
+inline bool InMask(unsigned mask, phonemodel::Memory memory) {
+    return (mask & (memory == phonemodel::Memory::SM ? kMemSM : kMemME)) != 0;
 }
 
 template <class TItem>
 bool InMemories(const TItem& item, unsigned mask) {
-    return (mask & (MemoryOf(item) == simphone::Memory::SM ? kMemSM : kMemME)) != 0;
+    return InMask(mask, MemoryOf(item));
 }
 
 template <class TItem>
@@ -119,7 +124,7 @@ HRESULT Refresh(WorkContext& ctx, unsigned mask) {
 }
 
 template <class TItem>
-bool NextIndex(const std::vector<TItem>& items, simphone::Memory memory, int& rIndex) {
+bool NextIndex(const std::vector<TItem>& items, phonemodel::Memory memory, int& rIndex) {
     int top = 0;
     for (const TItem& i : items)
         if (MemoryOf(i) == memory) top = std::max(top, i.index);
@@ -127,12 +132,14 @@ bool NextIndex(const std::vector<TItem>& items, simphone::Memory memory, int& rI
     return rIndex <= 9999;
 }
 
+// The memories of a /MEM: token; any other token (ALL) is both.
 inline unsigned MemoryMask(const std::wstring& token) {
-    return token == L"ME" ? kMemME : token == L"SM" ? kMemSM : kMemAll;
+    phonemodel::Memory memory = phonemodel::Memory::ME;
+    return !phonemodel::FromToken(token, memory) ? kMemAll : memory == phonemodel::Memory::SM ? kMemSM : kMemME;
 }
 
 template <class K>
-HRESULT RunOnKind(const agentline::AgentRequest& request, WorkContext& ctx) {
+HRESULT RunOnKind(const suitecommon::AgentRequest& request, WorkContext& ctx) {
     using Item = typename K::Item;
     std::vector<Item>& items = K::Items(ctx.phone);
     const std::wstring& verb = request.verb;
@@ -152,7 +159,8 @@ HRESULT RunOnKind(const agentline::AgentRequest& request, WorkContext& ctx) {
     }
     if (verb == L"Move") {
         if constexpr (kHasMemory<Item>) {
-            const simphone::Memory target = request.value == L"SM" ? simphone::Memory::SM : simphone::Memory::ME;
+            phonemodel::Memory target = phonemodel::Memory::ME;
+            phonemodel::FromToken(request.value, target);
             for (Item& item : items) {
                 if (item.memory == target) continue;
                 if (!NextIndex(items, target, item.index)) {
@@ -190,13 +198,13 @@ HRESULT RunOnKind(const agentline::AgentRequest& request, WorkContext& ctx) {
         ctx.reporter.Progress(before - items.size(), before - items.size());
         return S_OK;
     }
-    if constexpr (std::is_same_v<Item, simphone::Sms>) {
+    if constexpr (std::is_same_v<Item, phonemodel::Sms>) {
         if (verb == L"Send") {
             for (const Item& row : rows) {
-                if (row.box != simphone::SmsBox::Outbox) continue;
+                if (row.box != phonemodel::SmsBox::Outbox) continue;
                 Item sent = row;
-                sent.memory = simphone::Memory::ME;
-                sent.box = simphone::SmsBox::Sent;
+                sent.memory = phonemodel::Memory::ME;
+                sent.box = phonemodel::SmsBox::Sent;
                 sent.read = true;
                 if (!NextIndex(items, sent.memory, sent.index)) {
                     ctx.error = L"the phone's memory is full";
@@ -219,4 +227,4 @@ HRESULT RunOnKind(const agentline::AgentRequest& request, WorkContext& ctx) {
     return E_INVALIDARG;
 }
 
-}  // namespace agentwork
+}  // namespace agentprograms

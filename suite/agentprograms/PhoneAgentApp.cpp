@@ -34,7 +34,7 @@
 #include <optional>
 #include <string>
 
-namespace agentwork {
+namespace agentprograms {
 
 namespace {
 
@@ -49,7 +49,7 @@ std::wstring FileNameOf(const std::wstring& path) {
     return cut == std::wstring::npos ? path : path.substr(cut + 1);
 }
 
-HRESULT RunKind(DataKind kind, const agentline::AgentRequest& request, WorkContext& ctx) {
+HRESULT RunKind(DataKind kind, const suitecommon::AgentRequest& request, WorkContext& ctx) {
     switch (kind) {
     case DataKind::Phonebook: {
         const bool toPc = request.verb == L"Move" && (request.option == L"TYPE" || request.value == L"PC");
@@ -57,7 +57,8 @@ HRESULT RunKind(DataKind kind, const agentline::AgentRequest& request, WorkConte
         HRESULT hr = RunOnKind<PhonebookKind>(request, ctx);
         if (FAILED(hr)) return hr;
         // The groups live in the phone's own memory: they follow whenever the PC copy of it is renewed.
-        if ((request.verb == L"Load" && request.value != L"SM") || request.verb == L"DeleteAll" || toPc) {
+        if ((request.verb == L"Load" && InMask(MemoryMask(request.value), phonemodel::Memory::ME)) ||
+            request.verb == L"DeleteAll" || toPc) {
             hr = Refresh<GroupKind>(ctx, kMemAll);
             if (toPc) ctx.phone.groups.clear();
         }
@@ -75,13 +76,13 @@ HRESULT RunKind(DataKind kind, const agentline::AgentRequest& request, WorkConte
 // The tables each data kind works on; every one lies in the database of its first.
 const struct {
     DataKind kind;
-    const suitedb::SuiteTable* tables[2];
+    const suitecommon::SuiteTable* tables[2];
 } kKindTables[] = {
-    {DataKind::Phonebook, {&suitedb::kPhonebookTable, &suitedb::kGroupTable}},
-    {DataKind::Organiser, {&suitedb::kOrganiserTable, nullptr}},
-    {DataKind::Sms, {&suitedb::kSmsTable, nullptr}},
-    {DataKind::Mms, {&suitedb::kMmsTable, nullptr}},
-    {DataKind::Profile, {&suitedb::kProfileTable, nullptr}},
+    {DataKind::Phonebook, {&suitecommon::kPhonebookTable, &suitecommon::kGroupTable}},
+    {DataKind::Organiser, {&suitecommon::kOrganiserTable, nullptr}},
+    {DataKind::Sms, {&suitecommon::kSmsTable, nullptr}},
+    {DataKind::Mms, {&suitecommon::kMmsTable, nullptr}},
+    {DataKind::Profile, {&suitecommon::kProfileTable, nullptr}},
 };
 
 }  // namespace
@@ -103,23 +104,24 @@ private:
 
     int Work() {
         const std::wstring line = GetCommandLineW();
-        agentline::AgentRequest request;
-        if (!agentline::ParseAgentCommandLine(line, request))
-            return Fail(kAgentBadCommandLine,
+        suitecommon::AgentRequest request;
+        if (!suitecommon::ParseAgentCommandLine(line, request))
+            return Fail(suitecommon::kAgentBadCommandLine,
                         L"not an agent command line \"<program> /WND:<window> /OP:<operation>\": " +
-                            agentline::WithoutPassword(line));
+                            suitecommon::WithoutPassword(line));
         m_strName = FileNameOf(request.program);
         const AgentStem* stem = FindAgentStem(m_strName);
         if (!stem || !ServesVerb(*stem, request.verb))
-            return Fail(kAgentNotSupported, L"this program does not do " + request.verb);
+            return Fail(suitecommon::kAgentNotSupported, L"this program does not do " + request.verb);
 
-        const std::wstring key = Environment(kRegistryKeyVariable);
-        if (!conmgr::IsRegistryKeyName(key))
-            return Fail(kAgentNoRegistryKey, std::wstring(L"no application registry key in ") + kRegistryKeyVariable +
-                                                 L": the application that starts an agent must set it");
+        const std::wstring key = Environment(suitecommon::kRegistryKeyVariable);
+        if (!suitecommon::IsRegistryKeyName(key))
+            return Fail(suitecommon::kAgentNoRegistryKey, std::wstring(L"no application registry key in ") +
+                                                              suitecommon::kRegistryKeyVariable +
+                                                              L": the application that starts an agent must set it");
 
-        CAgentReporter reporter(agentline::WindowHandle(request));
-        reporter.Started(agentline::WithoutPassword(line));
+        CAgentReporter reporter(suitecommon::WindowHandle(request));
+        reporter.Started(suitecommon::WithoutPassword(line));
 
         SetRegistryKey(key.c_str());
         rovezo::UniqueKey phoneKey = rovezo::OpenKey(HKEY_CURRENT_USER, rovezo::AppRegistryPath(L"CurrentPhone"),
@@ -128,22 +130,23 @@ private:
         CString phoneFile;
         rovezo::ReadNumber(phoneKey.Get(), L"Online", online);
         rovezo::ReadNumber(phoneKey.Get(), L"Port", port);
-        rovezo::ReadNumber(phoneKey.Get(), conmgr::kAtCommandsValue, atCommands);
-        rovezo::ReadText(phoneKey.Get(), conmgr::kPhoneFileValue, MAX_PATH * sizeof(wchar_t), phoneFile);
-        if (!online) return Fail(kAgentFailed, L"no phone is connected");
+        rovezo::ReadNumber(phoneKey.Get(), suitecommon::kAtCommandsValue, atCommands);
+        rovezo::ReadText(phoneKey.Get(), suitecommon::kPhoneFileValue, MAX_PATH * sizeof(wchar_t), phoneFile);
+        if (!online) return Fail(suitecommon::kAgentFailed, L"no phone is connected");
         const bool overAt = atCommands == 1 && (stem->kind == DataKind::Phonebook || stem->kind == DataKind::Sms);
-        if (phoneFile.IsEmpty() && !overAt) return Fail(kAgentFailed, L"the connected phone has no phone file");
-        simphone::Phone phone;
+        if (phoneFile.IsEmpty() && !overAt)
+            return Fail(suitecommon::kAgentFailed, L"the connected phone has no phone file");
+        phonemodel::Phone phone;
         std::wstring why;
         if (!phoneFile.IsEmpty() && !simphone::LoadPhone(static_cast<const wchar_t*>(phoneFile), phone, why))
-            return Fail(kAgentFailed, why);
+            return Fail(suitecommon::kAgentFailed, why);
 
         if (stem->kind == DataKind::PrivateData) {
             phone.privateLocked = true;
             if (!simphone::SavePhone(static_cast<const wchar_t*>(phoneFile), phone, why))
-                return Fail(kAgentFailed, why);
+                return Fail(suitecommon::kAgentFailed, why);
             reporter.Progress(1, 1);
-            return kAgentSucceeded;
+            return suitecommon::kAgentSucceeded;
         }
         if (!overAt)
             return WorkOnDatabase(*stem, request, phone, static_cast<const wchar_t*>(phoneFile), nullptr, reporter);
@@ -151,7 +154,7 @@ private:
         atphone::SerialPort serial;
         DWORD error = 0;
         if (!serial.Open(static_cast<int>(port), error))
-            return Fail(kAgentPhoneSilent,
+            return Fail(suitecommon::kAgentPhoneSilent,
                         L"cannot open COM" + std::to_wstring(port) + L" (error " + std::to_wstring(error) + L")");
         atphone::AtChannel channel(serial, atphone::AtTiming{});
         atphone::AtPhone atPhone(channel);
@@ -165,33 +168,34 @@ private:
         const std::string text = failure.Describe();
         std::wstring why = L"the phone failed: " + std::wstring(text.begin(), text.end());
         if (done > 0)
-            return Fail(kAgentPhonePartlyDone, why + L"; the phone's side is partly done: " + std::to_wstring(done) +
-                                                   L" of " + std::to_wstring(total) +
-                                                   L" records, the databases are unchanged");
+            return Fail(suitecommon::kAgentPhonePartlyDone,
+                        why + L"; the phone's side is partly done: " + std::to_wstring(done) + L" of " +
+                            std::to_wstring(total) + L" records, the databases are unchanged");
         switch (failure.reply.result) {
         case atphone::AtResult::NoAnswer:
-        case atphone::AtResult::PortGone: return Fail(kAgentPhoneSilent, why);
+        case atphone::AtResult::PortGone: return Fail(suitecommon::kAgentPhoneSilent, why);
         case atphone::AtResult::Error:
         case atphone::AtResult::CmeError:
-        case atphone::AtResult::CmsError: return Fail(kAgentPhoneRefused, why);
-        default: return Fail(kAgentPhoneNonsense, why);
+        case atphone::AtResult::CmsError: return Fail(suitecommon::kAgentPhoneRefused, why);
+        default: return Fail(suitecommon::kAgentPhoneNonsense, why);
         }
     }
 
-    int WorkOnDatabase(const AgentStem& stem, const agentline::AgentRequest& request, simphone::Phone& phone,
+    int WorkOnDatabase(const AgentStem& stem, const suitecommon::AgentRequest& request, phonemodel::Phone& phone,
                        const std::wstring& phoneFile, atphone::AtPhone* atPhone, const CAgentReporter& reporter) {
         rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
-        if (!com) return Fail(kAgentFailed, L"COM cannot be started");
+        if (!com) return Fail(suitecommon::kAgentFailed, L"COM cannot be started");
         const CString common = GetCommonPath();
         CreateDirectoryW(common + L"\\Data", nullptr);
-        const suitedb::SuiteTable* const* tables = nullptr;
+        const suitecommon::SuiteTable* const* tables = nullptr;
         for (const auto& row : kKindTables)
             if (row.kind == stem.kind) tables = row.tables;
-        if (!tables) return Fail(kAgentNotSupported, L"this program has no tables");
-        const CString file = suitedb::DatabaseFile(common, tables[0]->database);
-        suitedb::CSuiteDatabase db;
-        HRESULT hr = db.Open(file, kAgentDatabaseWaitSeconds);
-        if (FAILED(hr)) return Fail(kAgentFailed, L"cannot open the database " + std::wstring(file) + HrText(hr));
+        if (!tables) return Fail(suitecommon::kAgentNotSupported, L"this program has no tables");
+        const CString file = suitecommon::DatabaseFile(common, tables[0]->database);
+        suitecommon::CSuiteDatabase db;
+        HRESULT hr = db.Open(file, suitecommon::kAgentDatabaseWaitSeconds);
+        if (FAILED(hr))
+            return Fail(suitecommon::kAgentFailed, L"cannot open the database " + std::wstring(file) + HrText(hr));
 
         // The phone's entries as they are on it now; a load reads only the memories it renews.
         std::optional<CAtPhoneSide> side;
@@ -200,7 +204,7 @@ private:
         if (side && !(stem.kind == DataKind::Phonebook ? side->LoadContacts(mask, phone.contacts)
                                                        : side->LoadMessages(mask, phone.sms)))
             return PhoneFailed(*atPhone, 0, 0);
-        const simphone::Phone before = phone;
+        const phonemodel::Phone before = phone;
 
         // All rows change together or not at all, the tables they need included, and only
         // once the phone's side is done.
@@ -208,7 +212,7 @@ private:
             return Fail(BusyOrFailed(hr), L"cannot start changing the database " + std::wstring(file) + HrText(hr));
         WorkContext ctx{db, phone, reporter, false, std::wstring()};
         for (int i = 0; i < 2 && SUCCEEDED(hr); ++i)
-            if (const suitedb::SuiteTable* definition = tables[i];
+            if (const suitecommon::SuiteTable* definition = tables[i];
                 definition && FAILED(hr = db.EnsureTable(*definition)))
                 ctx.error = std::wstring(L"cannot create the table ") + definition->name;
         if (SUCCEEDED(hr)) hr = RunKind(stem.kind, request, ctx);
@@ -233,22 +237,24 @@ private:
         }
         std::wstring why;
         if (ctx.phoneChanged && !phoneFile.empty() && !SaveFilePart(phoneFile, phone, atPhone != nullptr, why))
-            return Fail(kAgentFailed, why);
-        return kAgentSucceeded;
+            return Fail(suitecommon::kAgentFailed, why);
+        return suitecommon::kAgentSucceeded;
     }
 
     // Over AT commands only the groups live in the file, beside what the phone keeps there itself.
-    static bool SaveFilePart(const std::wstring& phoneFile, const simphone::Phone& phone, bool overAt,
+    static bool SaveFilePart(const std::wstring& phoneFile, const phonemodel::Phone& phone, bool overAt,
                              std::wstring& rWhy) {
         if (!overAt) return simphone::SavePhone(phoneFile, phone, rWhy);
-        simphone::Phone current;
+        phonemodel::Phone current;
         if (!simphone::LoadPhone(phoneFile, current, rWhy)) return false;
         current.groups = phone.groups;
         return simphone::SavePhone(phoneFile, current, rWhy);
     }
 
     // A database another program held past the wait has its own exit code.
-    static int BusyOrFailed(HRESULT hr) { return hr == DB_E_RESOURCELOCKED ? kAgentDatabaseBusy : kAgentFailed; }
+    static int BusyOrFailed(HRESULT hr) {
+        return hr == DB_E_RESOURCELOCKED ? suitecommon::kAgentDatabaseBusy : suitecommon::kAgentFailed;
+    }
 
     static std::wstring HrText(HRESULT hr) {
         wchar_t text[32];
@@ -257,9 +263,9 @@ private:
     }
 
     std::wstring m_strName;
-    int m_nExitCode = kAgentFailed;
+    int m_nExitCode = suitecommon::kAgentFailed;
 };
 
 CPhoneAgentApp theApp;
 
-}  // namespace agentwork
+}  // namespace agentprograms

@@ -1,42 +1,29 @@
 #include "RecordMapping.h"
 
 #include "RowAccess.h"
-#include "PhoneFile.h"
+#include "DateText.h"
 
-namespace agentwork {
+namespace agentprograms {
 
 namespace {
 
-const struct {
-    simphone::SmsBox box;
-    const wchar_t* name;
-} kBoxes[] = {{simphone::SmsBox::Inbox, L"inbox"},
-              {simphone::SmsBox::Sent, L"sent"},
-              {simphone::SmsBox::Outbox, L"outbox"},
-              {simphone::SmsBox::Drafts, L"drafts"}};
-
-simphone::Memory MemoryOf(LONG n) { return n == 1 ? simphone::Memory::SM : simphone::Memory::ME; }
+phonemodel::Memory MemoryOf(LONG n) { return n == 1 ? phonemodel::Memory::SM : phonemodel::Memory::ME; }
 
 // Any kind outside the five reads as a schedule entry.
-simphone::OrgKind OrgKindOf(LONG n) {
-    return n >= 0 && n <= 4 ? static_cast<simphone::OrgKind>(n) : simphone::OrgKind::Schedule;
+phonemodel::OrgKind OrgKindOf(LONG n) {
+    return n >= 0 && n <= 4 ? static_cast<phonemodel::OrgKind>(n) : phonemodel::OrgKind::Schedule;
+}
+
+// The box column holds the box's token; unknown texts read as the inbox.
+phonemodel::SmsBox BoxFromToken(const std::wstring& token) {
+    phonemodel::SmsBox box = phonemodel::SmsBox::Inbox;
+    phonemodel::FromToken(token, box);
+    return box;
 }
 
 }  // namespace
 
-const wchar_t* BoxName(simphone::SmsBox box) {
-    for (const auto& b : kBoxes)
-        if (b.box == box) return b.name;
-    return L"inbox";
-}
-
-simphone::SmsBox BoxFromName(const std::wstring& name) {
-    for (const auto& b : kBoxes)
-        if (name == b.name) return b.box;
-    return simphone::SmsBox::Inbox;
-}
-
-void ToRow(const simphone::Contact& item, PimMdb::CPhonebookAccessor& row) {
+void ToRow(const phonemodel::Contact& item, PimMdb::CPhonebookAccessor& row) {
     ClearRow(row);
     PutI4(row, 1, item.index);
     PutI4(row, 2, static_cast<LONG>(item.memory));
@@ -46,7 +33,7 @@ void ToRow(const simphone::Contact& item, PimMdb::CPhonebookAccessor& row) {
     PutText(row, 6, item.group);
 }
 
-void FromRow(const PimMdb::CPhonebookAccessor& row, simphone::Contact& item) {
+void FromRow(const PimMdb::CPhonebookAccessor& row, phonemodel::Contact& item) {
     item.index = GetI4(row, 1);
     item.memory = MemoryOf(GetI4(row, 2));
     item.name = GetText(row, 3);
@@ -55,20 +42,20 @@ void FromRow(const PimMdb::CPhonebookAccessor& row, simphone::Contact& item) {
     item.group = GetText(row, 6);
 }
 
-void ToRow(const simphone::Group& item, PimMdb::CGroupAccessor& row) {
+void ToRow(const phonemodel::Group& item, PimMdb::CGroupAccessor& row) {
     ClearRow(row);
     PutI4(row, 1, item.index);
     PutText(row, 2, item.name);
     PutText(row, 3, item.ringTone);
 }
 
-void FromRow(const PimMdb::CGroupAccessor& row, simphone::Group& item) {
+void FromRow(const PimMdb::CGroupAccessor& row, phonemodel::Group& item) {
     item.index = GetI4(row, 1);
     item.name = GetText(row, 2);
     item.ringTone = GetText(row, 3);
 }
 
-void ToRow(const simphone::OrgEntry& item, PimMdb::COrganiserAccessor& row) {
+void ToRow(const phonemodel::OrgEntry& item, PimMdb::COrganiserAccessor& row) {
     ClearRow(row);
     PutI4(row, 1, item.index);
     PutI4(row, 2, static_cast<LONG>(item.kind));
@@ -82,7 +69,7 @@ void ToRow(const simphone::OrgEntry& item, PimMdb::COrganiserAccessor& row) {
     PutI4(row, 10, item.done ? 1 : 0);
 }
 
-void FromRow(const PimMdb::COrganiserAccessor& row, simphone::OrgEntry& item) {
+void FromRow(const PimMdb::COrganiserAccessor& row, phonemodel::OrgEntry& item) {
     item.index = GetI4(row, 1);
     item.kind = OrgKindOf(GetI4(row, 2));
     item.title = GetText(row, 3);
@@ -94,47 +81,47 @@ void FromRow(const PimMdb::COrganiserAccessor& row, simphone::OrgEntry& item) {
     item.done = GetI4(row, 10) != 0;
 }
 
-void ToRow(const simphone::Sms& item, MsgMdb::CSmsAccessor& row) {
+void ToRow(const phonemodel::Sms& item, MsgMdb::CSmsAccessor& row) {
     ClearRow(row);
     PutI4(row, 1, item.index);
     PutI4(row, 2, static_cast<LONG>(item.memory));
     PutText(row, 3, item.number);
-    PutText(row, 4, BoxName(item.box));
+    PutText(row, 4, phonemodel::TokenOf(item.box));
     PutDate(row, 5, item.date);
     if (item.read) PutDate(row, 6, item.date != 0 ? item.date : 1.0);
     PutText(row, 7, item.text);
 }
 
-void FromRow(const MsgMdb::CSmsAccessor& row, simphone::Sms& item) {
+void FromRow(const MsgMdb::CSmsAccessor& row, phonemodel::Sms& item) {
     item.index = GetI4(row, 1);
     item.memory = MemoryOf(GetI4(row, 2));
     item.number = GetText(row, 3);
-    item.box = BoxFromName(GetText(row, 4));
+    item.box = BoxFromToken(GetText(row, 4));
     item.date = GetDate(row, 5);
     item.read = GetDate(row, 6) != 0;
     item.text = GetText(row, 7);
 }
 
-void ToRow(const simphone::Mms& item, MsgMdb::CMmsAccessor& row) {
+void ToRow(const phonemodel::Mms& item, MsgMdb::CMmsAccessor& row) {
     ClearRow(row);
     PutI4(row, 1, item.index);
     PutText(row, 2, item.from);
     PutText(row, 3, item.subject);
-    PutText(row, 4, BoxName(item.box));
-    PutText(row, 5, simphone::FormatDate(item.date));
+    PutText(row, 4, phonemodel::TokenOf(item.box));
+    PutText(row, 5, phonemodel::FormatDateText(item.date));
     PutI4(row, 9, item.read ? 1 : 0);
 }
 
-void FromRow(const MsgMdb::CMmsAccessor& row, simphone::Mms& item) {
+void FromRow(const MsgMdb::CMmsAccessor& row, phonemodel::Mms& item) {
     item.index = GetI4(row, 1);
     item.from = GetText(row, 2);
     item.subject = GetText(row, 3);
-    item.box = BoxFromName(GetText(row, 4));
-    simphone::ParseDateText(GetText(row, 5), item.date);
+    item.box = BoxFromToken(GetText(row, 4));
+    phonemodel::ParseDateText(GetText(row, 5), item.date);
     item.read = GetI4(row, 9) != 0;
 }
 
-void ToRow(const simphone::Profile& item, SetMdb::CProfileAccessor& row) {
+void ToRow(const phonemodel::Profile& item, SetMdb::CProfileAccessor& row) {
     ClearRow(row);
     PutI4(row, 1, item.index);
     PutText(row, 2, item.name);
@@ -143,7 +130,7 @@ void ToRow(const simphone::Profile& item, SetMdb::CProfileAccessor& row) {
     PutI4(row, 7, item.vibrate ? 1 : 0);
 }
 
-void FromRow(const SetMdb::CProfileAccessor& row, simphone::Profile& item) {
+void FromRow(const SetMdb::CProfileAccessor& row, phonemodel::Profile& item) {
     item.index = GetI4(row, 1);
     item.name = GetText(row, 2);
     item.ringTone = GetText(row, 3);
@@ -151,4 +138,4 @@ void FromRow(const SetMdb::CProfileAccessor& row, simphone::Profile& item) {
     item.vibrate = GetI4(row, 7) != 0;
 }
 
-}  // namespace agentwork
+}  // namespace agentprograms

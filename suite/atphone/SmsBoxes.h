@@ -1,24 +1,24 @@
-// Where the phone file's SMS boxes meet the <stat> of the standard: received unread or
+// Where the phone's SMS boxes meet the <stat> of the standard: received unread or
 // read is the inbox, stored sent the sent box, stored unsent the outbox (drafts too).
 #pragma once
 
 #include "SmsPdu.h"
-#include "PhoneData.h"
+#include "PhoneRecords.h"
 
 namespace atphone {
 
-inline SmsStatus StatusOfBox(const simphone::Sms& s) {
+inline SmsStatus StatusOfBox(const phonemodel::Sms& s) {
     switch (s.box) {
-    case simphone::SmsBox::Inbox: return s.read ? SmsStatus::ReceivedRead : SmsStatus::ReceivedUnread;
-    case simphone::SmsBox::Sent: return SmsStatus::StoredSent;
+    case phonemodel::SmsBox::Inbox: return s.read ? SmsStatus::ReceivedRead : SmsStatus::ReceivedUnread;
+    case phonemodel::SmsBox::Sent: return SmsStatus::StoredSent;
     default: return SmsStatus::StoredUnsent;
     }
 }
 
-inline void SetBoxOf(simphone::Sms& s, SmsStatus status) {
-    s.box = IsReceived(status)                ? simphone::SmsBox::Inbox
-            : status == SmsStatus::StoredSent ? simphone::SmsBox::Sent
-                                              : simphone::SmsBox::Outbox;
+inline void SetBoxOf(phonemodel::Sms& s, SmsStatus status) {
+    s.box = IsReceived(status)                ? phonemodel::SmsBox::Inbox
+            : status == SmsStatus::StoredSent ? phonemodel::SmsBox::Sent
+                                              : phonemodel::SmsBox::Outbox;
     s.read = status != SmsStatus::ReceivedUnread;
 }
 

@@ -1,8 +1,8 @@
 #include "SmsPdu.h"
 
-#include "CivilTime.h"
 #include "GsmAlphabet.h"
 #include "HexText.h"
+#include "CivilDate.h"
 
 #include <cwchar>
 
@@ -95,16 +95,17 @@ bool DecodeAddress(Reader& reader, std::wstring& rNumber) {
 int SwappedBcd(unsigned char octet) { return (octet & 0xF) * 10 + (octet >> 4); }
 char SwapBcd(int value) { return static_cast<char>(((value % 10) << 4) | (value / 10 % 10)); }
 
-// The centre's time stamp: year, month, day, hour, minute, second, zone.
+// The centre's time stamp: year, month, day, hour, minute, second, zone. A message
+// without a date carries 2000-01-01 00:00.
 std::string EncodeTimeStamp(double date) {
-    const CivilTime t = ToCivilTime(date);
+    const phonemodel::CivilDate t = date == 0 ? phonemodel::CivilDate{2000, 1, 1, 0, 0} : phonemodel::ToCivilDate(date);
     return {SwapBcd(t.year % 100), SwapBcd(t.month), SwapBcd(t.day), SwapBcd(t.hour),
             SwapBcd(t.minute),     SwapBcd(0),       SwapBcd(0)};
 }
 
 bool DecodeTimeStamp(const std::string& octets, double& rDate) {
     auto field = [&](int i) { return SwappedBcd(static_cast<unsigned char>(octets[i])); };
-    return FromCivilTime({FullYear(field(0)), field(1), field(2), field(3), field(4)}, rDate);
+    return phonemodel::FromCivilDate({FullYear(field(0)), field(1), field(2), field(3), field(4)}, rDate);
 }
 
 }  // namespace

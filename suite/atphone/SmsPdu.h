@@ -14,6 +14,9 @@ inline bool IsReceived(SmsStatus status) {
     return status == SmsStatus::ReceivedUnread || status == SmsStatus::ReceivedRead;
 }
 
+// Two-digit years of time stamps: 70 to 99 are 1970 to 1999, the rest 2000 to 2069.
+inline int FullYear(int twoDigits) { return twoDigits < 70 ? 2000 + twoDigits : 1900 + twoDigits; }
+
 struct SmsMessage {
     SmsStatus status = SmsStatus::ReceivedUnread;
     std::wstring number;  // the sender of a received message, the recipient of another

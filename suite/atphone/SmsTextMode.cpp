@@ -1,6 +1,6 @@
 #include "SmsTextMode.h"
 
-#include "CivilTime.h"
+#include "CivilDate.h"
 
 #include <cstdio>
 
@@ -25,7 +25,7 @@ bool StatusFromName(const std::string& name, SmsStatus& rStatus) {
 
 std::string FormatTimeStamp(double date) {
     if (date == 0) return "";
-    const CivilTime t = ToCivilTime(date);
+    const phonemodel::CivilDate t = phonemodel::ToCivilDate(date);
     char text[32];
     std::snprintf(text, sizeof(text), "%02d/%02d/%02d,%02d:%02d:00+00", t.year % 100, t.month, t.day, t.hour, t.minute);
     return text;
@@ -34,13 +34,13 @@ std::string FormatTimeStamp(double date) {
 bool ParseTimeStamp(const std::string& text, double& rDate) {
     rDate = 0;
     if (text.empty()) return true;
-    CivilTime t;
+    phonemodel::CivilDate t;
     int second = 0;
     if (text.size() < 17 || std::sscanf(text.c_str(), "%2d/%2d/%2d,%2d:%2d:%2d", &t.year, &t.month, &t.day, &t.hour,
                                         &t.minute, &second) != 6)
         return false;
     t.year = FullYear(t.year);
-    return FromCivilTime(t, rDate);
+    return phonemodel::FromCivilDate(t, rDate);
 }
 
 }  // namespace atphone

@@ -1,6 +1,11 @@
 #include "AgentCommandLine.h"
 
-namespace agentline {
+#include "core/MemoryTokens.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace suitecommon {
 
 namespace {
 
@@ -10,27 +15,29 @@ constexpr std::wstring_view kPasswordSwitch = L"/PWD:";
 
 enum class ValueKind { None, Token, Number, Password };
 
-// Every operation text the launcher builds. Tokens are listed between blanks.
+// Every operation text the launcher builds.
 struct OperationForm {
     std::wstring_view verb;
     std::wstring_view option;
     ValueKind kind;
-    std::wstring_view tokens;
+    std::wstring_view tokens[3];
 };
+
+constexpr std::wstring_view kME = rovezo::kOwnMemoryToken, kSM = rovezo::kSimMemoryToken;
 
 constexpr OperationForm kOperationForms[] = {
     // verb          option   value               tokens
-    {L"Load", L"MEM", ValueKind::Token, L" ME SM ALL "},
-    {L"Write", L"", ValueKind::None, L""},
-    {L"Modify", L"", ValueKind::None, L""},
-    {L"Delete", L"", ValueKind::None, L""},
-    {L"DeleteAll", L"TYPE", ValueKind::Number, L""},
-    {L"Send", L"", ValueKind::None, L""},
-    {L"SetRead", L"", ValueKind::None, L""},
-    {L"Move", L"MEM", ValueKind::Token, L" PC SM ME "},
-    {L"Move", L"TYPE", ValueKind::Number, L""},
-    {L"Lock", L"", ValueKind::None, L""},
-    {L"Lock", L"PWD", ValueKind::Password, L""},
+    {L"Load", L"MEM", ValueKind::Token, {kME, kSM, L"ALL"}},
+    {L"Write", L"", ValueKind::None, {}},
+    {L"Modify", L"", ValueKind::None, {}},
+    {L"Delete", L"", ValueKind::None, {}},
+    {L"DeleteAll", L"TYPE", ValueKind::Number, {}},
+    {L"Send", L"", ValueKind::None, {}},
+    {L"SetRead", L"", ValueKind::None, {}},
+    {L"Move", L"MEM", ValueKind::Token, {L"PC", kSM, kME}},
+    {L"Move", L"TYPE", ValueKind::Number, {}},
+    {L"Lock", L"", ValueKind::None, {}},
+    {L"Lock", L"PWD", ValueKind::Password, {}},
 };
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -67,8 +74,8 @@ bool IsValidValue(const OperationForm& form, std::wstring_view value) {
     switch (form.kind) {
     case ValueKind::None: return value.empty();
     case ValueKind::Token:
-        return !value.empty() && value.find(L' ') == std::wstring_view::npos &&
-               form.tokens.find(L" " + std::wstring(value) + L" ") != std::wstring_view::npos;
+        return !value.empty() &&
+               std::find(std::begin(form.tokens), std::end(form.tokens), value) != std::end(form.tokens);
     case ValueKind::Number: return IsDecimalInt(value);
     case ValueKind::Password: return value.find_first_of(L" \t\"") == std::wstring_view::npos;
     }
@@ -119,4 +126,4 @@ std::wstring WithoutPassword(std::wstring_view line) {
     return std::wstring(at == std::wstring_view::npos ? line : line.substr(0, at + kPasswordSwitch.size()));
 }
 
-}  // namespace agentline
+}  // namespace suitecommon

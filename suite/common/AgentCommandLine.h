@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace agentline {
+namespace suitecommon {
 
 // Length of the program path: the text up to the last " /WND:". A folder name may hold
 // that text; the window and the operation text never do, since a password holds no blank.
@@ -40,4 +40,4 @@ inline HWND WindowHandle(const AgentRequest& request) {
 // The line cut after its first "/PWD:": all of it that may be shown or written anywhere.
 std::wstring WithoutPassword(std::wstring_view line);
 
-}  // namespace agentline
+}  // namespace suitecommon

@@ -22,7 +22,7 @@
 
 #define OVWM_AGENT_PROGRESS_NAME L"OVWM_AGENT_PROGRESS"
 
-namespace agentwork {
+namespace suitecommon {
 
 constexpr ULONG_PTR kAgentStartedTag = 0x4F564147;  // "OVAG"
 constexpr UINT kAgentSendTimeoutMs = 5000;
@@ -43,4 +43,4 @@ enum AgentExitCode : int {
     kAgentDatabaseBusy = 9,     // another program held the database too long; nothing changed
 };
 
-}  // namespace agentwork
+}  // namespace suitecommon

@@ -2,7 +2,7 @@
 // programs, beside the ones the library reads.
 #pragma once
 
-namespace conmgr {
+namespace suitecommon {
 
 // The full path of the connected simulated phone's file.
 constexpr const wchar_t* kPhoneFileValue = L"PhoneFile";
@@ -10,4 +10,4 @@ constexpr const wchar_t* kPhoneFileValue = L"PhoneFile";
 // SMS through the port.
 constexpr const wchar_t* kAtCommandsValue = L"AtCommands";
 
-}  // namespace conmgr
+}  // namespace suitecommon

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <bcrypt.h>
 
-namespace agentline {
+namespace suitecommon {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::wstring PasswordDigest(std::wstring_view password) {
     return hex;
 }
 
-}  // namespace agentline
+}  // namespace suitecommon

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace agentline {
+namespace suitecommon {
 
 // Lower-case hex SHA-256 of the UTF-16LE bytes; empty when the platform cannot hash.
 std::wstring PasswordDigest(std::wstring_view password);
 
-}  // namespace agentline
+}  // namespace suitecommon

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-namespace conmgr {
+namespace suitecommon {
 
 std::vector<std::wstring> ProgramArguments() {
     int argc = 0;
@@ -14,4 +14,4 @@ std::vector<std::wstring> ProgramArguments() {
     return args;
 }
 
-}  // namespace conmgr
+}  // namespace suitecommon

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace conmgr {
+namespace suitecommon {
 
 // Without the program name; empty when the line cannot be split.
 std::vector<std::wstring> ProgramArguments();
 
-}  // namespace conmgr
+}  // namespace suitecommon

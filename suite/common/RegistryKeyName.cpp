@@ -1,10 +1,10 @@
 #include "RegistryKeyName.h"
 
-namespace conmgr {
+namespace suitecommon {
 
 bool IsRegistryKeyName(const std::wstring& name) {
     return !name.empty() && name.size() <= 200 && name.front() != L'\\' && name.back() != L'\\' &&
            name.find(L"\\\\") == std::wstring::npos;
 }
 
-}  // namespace conmgr
+}  // namespace suitecommon

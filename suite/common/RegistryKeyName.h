@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace conmgr {
+namespace suitecommon {
 
 // The registry key of the suite's applications, whose "CommonPath" the installer writes:
 // the suite's programs use it when given none.
@@ -12,4 +12,4 @@ constexpr const wchar_t* kSuiteRegistryKey = ROVEZO_SUITE_REGISTRY_KEY;
 // Not empty, at most 200 characters, no empty part between "\" (so no "\" at either end).
 bool IsRegistryKeyName(const std::wstring& name);
 
-}  // namespace conmgr
+}  // namespace suitecommon

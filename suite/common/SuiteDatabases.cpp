@@ -3,7 +3,7 @@
 
 #include <OrvaneSQLite/ProviderIds.h>
 
-namespace suitedb {
+namespace suitecommon {
 
 // The widths follow the records' text columns, so that nothing is cut on the way.
 const SuiteTable kPhonebookTable = {
@@ -133,4 +133,4 @@ HRESULT EnsureProviderRegistered() {
     return registerServer ? registerServer() : E_NOINTERFACE;
 }
 
-}  // namespace suitedb
+}  // namespace suitecommon

@@ -13,7 +13,7 @@
 #include <DbConsumer/DbConsumer.h>
 #include <afxstr.h>
 
-namespace suitedb {
+namespace suitecommon {
 
 enum class Database { Pim, Msg, Set };
 
@@ -61,4 +61,4 @@ private:
 // yet: what the suite's set-up does on a real installation. COM must be initialised.
 HRESULT EnsureProviderRegistered();
 
-}  // namespace suitedb
+}  // namespace suitecommon

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const wchar_t* kDefaultRegistryKey = conmgr::kSuiteRegistryKey;
+constexpr const wchar_t* kDefaultRegistryKey = suitecommon::kSuiteRegistryKey;
 
 enum ExitCode { kDone = 0, kBadInput = 1, kWriteFailed = 2, kNoPhone = 3 };
 
@@ -69,7 +69,7 @@ int BadInput(const std::wstring& why) {
 class CConMgrApp : public CWinApp {
 public:
     BOOL InitInstance() override {
-        m_nExitCode = Run(conmgr::ProgramArguments());
+        m_nExitCode = Run(suitecommon::ProgramArguments());
         std::fflush(stdout);
         std::fflush(stderr);
         return FALSE;
@@ -82,7 +82,7 @@ private:
         if (!args.empty() && args[0].compare(0, 5, L"/KEY:") == 0) {
             key = args[0].substr(5);
             args.erase(args.begin());
-            if (!conmgr::IsRegistryKeyName(key)) return BadInput(L"/KEY: needs a registry key name");
+            if (!suitecommon::IsRegistryKeyName(key)) return BadInput(L"/KEY: needs a registry key name");
         }
         if (args.empty()) {
             PrintHelp(stderr);

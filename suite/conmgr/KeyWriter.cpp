@@ -48,8 +48,8 @@ bool WriteCurrentPhone(const Step& step, bool online, std::wstring& rError) {
          rovezo::WriteText(h, L"Device", step.device.c_str()) &&
          rovezo::WriteNumber(h, L"Port", static_cast<DWORD>(step.port)) &&
          rovezo::WriteNumber(h, L"MTPOnline", online && !step.mtpModel.empty() ? 1 : 0) &&
-         rovezo::WriteText(h, kPhoneFileValue, step.phoneFile.c_str()) &&
-         rovezo::WriteNumber(h, kAtCommandsValue, step.atCommands ? 1 : 0);
+         rovezo::WriteText(h, suitecommon::kPhoneFileValue, step.phoneFile.c_str()) &&
+         rovezo::WriteNumber(h, suitecommon::kAtCommandsValue, step.atCommands ? 1 : 0);
     ok = ok && (!online || rovezo::WriteNumber(h, L"Online", 1));
     return ok || Fail(rError, L"cannot write CurrentPhone values");
 }

@@ -72,7 +72,7 @@ bool ConnectedOn(int port) {
                                             KEY_QUERY_VALUE);
     DWORD online = 0, connected = 0, atCommands = 0;
     return rovezo::ReadNumber(key.Get(), L"Online", online) && rovezo::ReadNumber(key.Get(), L"Port", connected) &&
-           rovezo::ReadNumber(key.Get(), kAtCommandsValue, atCommands) && online && atCommands &&
+           rovezo::ReadNumber(key.Get(), suitecommon::kAtCommandsValue, atCommands) && online && atCommands &&
            connected == static_cast<DWORD>(port);
 }
 

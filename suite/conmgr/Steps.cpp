@@ -178,7 +178,7 @@ bool ParseStep(const std::vector<std::wstring>& tokens, const std::wstring& base
         return Fail(rError, L"for needs a number of milliseconds from 0 to " + std::to_wstring(kMaxWatchMs));
     if (args.count(L"phone") && !args[L"phone"].empty()) {
         step.phoneFile = FullPath(args[L"phone"], baseFolder);
-        simphone::Phone phone;
+        phonemodel::Phone phone;
         std::wstring why;
         if (!simphone::LoadPhone(step.phoneFile, phone, why)) return Fail(rError, L"phone file: " + why);
     }

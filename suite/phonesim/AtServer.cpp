@@ -7,6 +7,7 @@
 #include "SmsPdu.h"
 #include "SmsTextMode.h"
 #include "PhoneFile.h"
+#include "Vocabulary.h"
 
 #include <windows.h>
 
@@ -17,7 +18,7 @@
 namespace phonesim {
 
 using atphone::AtParameter;
-using simphone::Memory;
+using phonemodel::Memory;
 
 namespace {
 
@@ -45,12 +46,12 @@ constexpr int kPhonebookPlaces[] = {1000, 250};
 constexpr int kSmsPlaces[] = {100, 30};
 constexpr size_t kNameChars = 50, kNumberChars = 50;
 
-const char* MemoryName(Memory m) { return m == Memory::SM ? "SM" : "ME"; }
-
-bool MemoryFromName(const std::string& name, Memory& rMemory) {
-    if (name != "ME" && name != "SM") return false;
-    rMemory = name == "SM" ? Memory::SM : Memory::ME;
-    return true;
+// The memories as a parameter range: ("ME","SM").
+std::string MemoryRange() {
+    std::string range;
+    for (const auto& t : phonemodel::kMemoryTokens)
+        range += (range.empty() ? "(\"" : ",\"") + phonemodel::NarrowTokenOf(t.value) + "\"";
+    return range + ")";
 }
 
 template <class TItem>
@@ -94,7 +95,7 @@ std::wstring FileStamp(const std::wstring& path) {
 
 }  // namespace
 
-AtServer::AtServer(simphone::Phone phone, std::wstring phoneFile, Identity identity)
+AtServer::AtServer(phonemodel::Phone phone, std::wstring phoneFile, Identity identity)
     : m_phone(std::move(phone)),
       m_phoneFile(std::move(phoneFile)),
       m_identity(std::move(identity)),
@@ -169,7 +170,7 @@ bool AtServer::Save() {
 void AtServer::Reload() {
     const std::wstring stamp = FileStamp(m_phoneFile);
     if (stamp == m_fileStamp) return;
-    simphone::Phone current;
+    phonemodel::Phone current;
     std::wstring why;
     if (!simphone::LoadPhone(m_phoneFile, current, why)) return;
     m_phone = std::move(current);
@@ -256,12 +257,12 @@ std::string AtServer::Phonebook(const std::string& name, const std::string& args
     if (args.size() > 1 && args != "=?" && !atphone::SplitAtParameters(args.substr(1), p)) return Cme(kCmeNotSupported);
     const int places = Places(m_phone.contacts, m_phonebook, kPhonebookPlaces);
     if (name == "+CPBS") {
-        if (args == "=?") return Final("+CPBS: (\"ME\",\"SM\")");
+        if (args == "=?") return Final("+CPBS: " + MemoryRange());
         if (args == "?")
-            return Final("+CPBS: " + Quoted(MemoryName(m_phonebook)) + "," +
+            return Final("+CPBS: " + Quoted(phonemodel::NarrowTokenOf(m_phonebook)) + "," +
                          std::to_string(InMemory(m_phone.contacts, m_phonebook).size()) + "," + std::to_string(places));
         Memory m;
-        if (args[0] != '=' || p.size() != 1 || !MemoryFromName(p[0].text, m)) return Cme(kCmeNotSupported);
+        if (args[0] != '=' || p.size() != 1 || !phonemodel::FromToken(p[0].text, m)) return Cme(kCmeNotSupported);
         m_phonebook = m;
         return Final();
     }
@@ -276,7 +277,7 @@ std::string AtServer::Phonebook(const std::string& name, const std::string& args
         if (p.size() == 1) last = first;
         if (first < 1 || last < first || last > places) return Cme(kCmeInvalidIndex);
         std::string info;
-        for (const simphone::Contact* c : InMemory(m_phone.contacts, m_phonebook)) {
+        for (const phonemodel::Contact* c : InMemory(m_phone.contacts, m_phonebook)) {
             if (c->index < first || c->index > last) continue;
             const int type = !c->number.empty() && c->number[0] == L'+' ? 145 : 129;
             info += (info.empty() ? "" : "\r\n") + std::string("+CPBR: ") + std::to_string(c->index) + "," +
@@ -292,8 +293,9 @@ std::string AtServer::Phonebook(const std::string& name, const std::string& args
     if (args.empty() || args[0] != '=' || p.empty() || (!p[0].empty() && !atphone::ParseAtNumber(p[0], index)))
         return Cme(kCmeNotSupported);
     if (p.size() == 1) {
-        auto at = std::find_if(m_phone.contacts.begin(), m_phone.contacts.end(),
-                               [&](const simphone::Contact& c) { return c.memory == m_phonebook && c.index == index; });
+        auto at = std::find_if(m_phone.contacts.begin(), m_phone.contacts.end(), [&](const phonemodel::Contact& c) {
+            return c.memory == m_phonebook && c.index == index;
+        });
         if (index < 1 || index > places) return Cme(kCmeInvalidIndex);
         if (at != m_phone.contacts.end()) m_phone.contacts.erase(at);
         return Save() ? Final() : Cme(kCmeMemoryFailure);
@@ -306,9 +308,9 @@ std::string AtServer::Phonebook(const std::string& name, const std::string& args
         while (Find(m_phone.contacts, m_phonebook, ++index)) {
         }
     if (index < 1 || index > places) return Cme(kCmeInvalidIndex);
-    simphone::Contact* c = Find(m_phone.contacts, m_phonebook, index);
+    phonemodel::Contact* c = Find(m_phone.contacts, m_phonebook, index);
     if (!c) {
-        m_phone.contacts.push_back(simphone::Contact{m_phonebook, index, L"", L"", L"", L""});
+        m_phone.contacts.push_back(phonemodel::Contact{m_phonebook, index, L"", L"", L"", L""});
         c = &m_phone.contacts.back();
     }
     c->number = number;
@@ -328,15 +330,16 @@ std::string AtServer::Messages(const std::string& name, const std::string& args)
         return Final();
     }
     if (name == "+CPMS") {
-        if (args == "=?") return Final("+CPMS: (\"ME\",\"SM\"),(\"ME\",\"SM\"),(\"ME\",\"SM\")");
+        if (args == "=?") return Final("+CPMS: " + MemoryRange() + "," + MemoryRange() + "," + MemoryRange());
         const std::string used = std::to_string(InMemory(m_phone.sms, m_sms).size()) + "," + std::to_string(places);
         if (args == "?") {
-            const std::string m = Quoted(MemoryName(m_sms)) + "," + used;
+            const std::string m = Quoted(phonemodel::NarrowTokenOf(m_sms)) + "," + used;
             return Final("+CPMS: " + m + "," + m + "," + m);
         }
         // One memory serves reading, writing and receiving alike here: the first named.
         Memory m;
-        if (args[0] != '=' || p.empty() || p.size() > 3 || !MemoryFromName(p[0].text, m)) return Cms(kCmsNotSupported);
+        if (args[0] != '=' || p.empty() || p.size() > 3 || !phonemodel::FromToken(p[0].text, m))
+            return Cms(kCmsNotSupported);
         for (const AtParameter& other : p)
             if (other.text != p[0].text) return Cms(kCmsNotSupported);
         m_sms = m;
@@ -344,7 +347,7 @@ std::string AtServer::Messages(const std::string& name, const std::string& args)
                                 std::to_string(Places(m_phone.sms, m_sms, kSmsPlaces));
         return Final("+CPMS: " + now + "," + now + "," + now);
     }
-    auto entry = [&](const simphone::Sms& s, const std::string& head) {
+    auto entry = [&](const phonemodel::Sms& s, const std::string& head) {
         atphone::SmsMessage message{atphone::StatusOfBox(s), s.number, s.date, s.text};
         if (m_textMode) {
             const std::string stamp = atphone::IsReceived(message.status) ? Quoted(atphone::FormatTimeStamp(s.date))
@@ -358,8 +361,8 @@ std::string AtServer::Messages(const std::string& name, const std::string& args)
         return head + std::to_string(static_cast<int>(message.status)) + ",," + std::to_string(length) + "\r\n" + pdu;
     };
     // Reading a received unread message marks it read.
-    auto markRead = [&](simphone::Sms& s) {
-        if (s.box != simphone::SmsBox::Inbox || s.read) return true;
+    auto markRead = [&](phonemodel::Sms& s) {
+        if (s.box != phonemodel::SmsBox::Inbox || s.read) return true;
         s.read = true;
         return Save();
     };
@@ -375,7 +378,7 @@ std::string AtServer::Messages(const std::string& name, const std::string& args)
         if (wanted < 0 || wanted > 4 || p.size() > 1) return Cms(m_textMode ? kCmsInvalidText : kCmsInvalidPdu);
         std::string info;
         bool saved = true;
-        for (simphone::Sms* s : InMemory(m_phone.sms, m_sms)) {
+        for (phonemodel::Sms* s : InMemory(m_phone.sms, m_sms)) {
             if (wanted != 4 && static_cast<int>(atphone::StatusOfBox(*s)) != wanted) continue;
             info += (info.empty() ? "" : "\r\n") + entry(*s, "+CMGL: " + std::to_string(s->index) + ",");
             saved = markRead(*s) && saved;
@@ -389,11 +392,11 @@ std::string AtServer::Messages(const std::string& name, const std::string& args)
             return Cms(kCmsNotSupported);
         if (name == "+CMGD" && p.size() == 2 && p[1].text == "4") {
             m_phone.sms.erase(std::remove_if(m_phone.sms.begin(), m_phone.sms.end(),
-                                             [&](const simphone::Sms& s) { return s.memory == m_sms; }),
+                                             [&](const phonemodel::Sms& s) { return s.memory == m_sms; }),
                               m_phone.sms.end());
             return Save() ? Final() : Cms(kCmsMemoryFailure);
         }
-        simphone::Sms* s = Find(m_phone.sms, m_sms, index);
+        phonemodel::Sms* s = Find(m_phone.sms, m_sms, index);
         if (index < 1 || index > places || !s) return Cms(kCmsInvalidIndex);
         if (name == "+CMGR") {
             std::string info = entry(*s, "+CMGR: ");
@@ -439,7 +442,7 @@ std::string AtServer::TakeMessage(const std::string& data) {
     int index = 1;
     while (Find(m_phone.sms, m_sms, index)) ++index;
     if (index > places) return Cms(kCmsMemoryFull);
-    simphone::Sms s;
+    phonemodel::Sms s;
     s.memory = m_sms;
     s.index = index;
     s.number = message.number;

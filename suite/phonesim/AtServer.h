@@ -3,7 +3,7 @@
 // reads again before every command line and saves (write, then replace) after every change.
 #pragma once
 
-#include "PhoneData.h"
+#include "PhoneRecords.h"
 
 #include <string>
 
@@ -17,7 +17,7 @@ struct Identity {
 
 class AtServer {
 public:
-    AtServer(simphone::Phone phone, std::wstring phoneFile, Identity identity);
+    AtServer(phonemodel::Phone phone, std::wstring phoneFile, Identity identity);
 
     // The answer to the bytes received so far; commands end in CR, the text after a "> "
     // prompt in Ctrl-Z (Esc drops it).
@@ -39,7 +39,7 @@ private:
     bool Save();
     void Reload();
 
-    simphone::Phone m_phone;
+    phonemodel::Phone m_phone;
     std::wstring m_phoneFile;
     Identity m_identity;
     std::wstring m_fileStamp;  // of the file as last read or written
@@ -49,8 +49,8 @@ private:
     int m_errors = 0;  // AT+CMEE
     bool m_ucs2 = false;
     bool m_textMode = false;
-    simphone::Memory m_phonebook = simphone::Memory::ME;
-    simphone::Memory m_sms = simphone::Memory::ME;
+    phonemodel::Memory m_phonebook = phonemodel::Memory::ME;
+    phonemodel::Memory m_sms = phonemodel::Memory::ME;
     // A message being typed after the prompt: "W" stored with a status, "S" sent.
     bool m_awaitingText = false;
     char m_textFor = 0;

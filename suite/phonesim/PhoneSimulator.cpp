@@ -71,8 +71,8 @@ bool WriteAll(HANDLE out, const std::string& bytes) {
 }
 
 // A PDU mode phone carries each message in one PDU.
-bool MessagesFit(const simphone::Phone& phone, std::wstring& rWhy) {
-    for (const simphone::Sms& s : phone.sms)
+bool MessagesFit(const phonemodel::Phone& phone, std::wstring& rWhy) {
+    for (const phonemodel::Sms& s : phone.sms)
         if (!atphone::FitsOneSms(s.text)) {
             rWhy = L"the text of SMS " + std::to_wstring(s.index) + L" does not fit one message";
             return false;
@@ -90,7 +90,7 @@ int wmain(int argc, wchar_t** argv) {
                      "[/DELAY:<ms>[@<text>]] [/GARBAGE:<text>] [/UNPLUG:<text>]\n");
         return 1;
     }
-    simphone::Phone phone;
+    phonemodel::Phone phone;
     std::wstring why;
     if (!simphone::LoadPhone(options.phoneFile, phone, why) || !MessagesFit(phone, why)) {
         std::fprintf(stderr, "PhoneSimulator: %ls\n", why.c_str());

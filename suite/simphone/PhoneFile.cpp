@@ -1,5 +1,7 @@
 #include "PhoneFile.h"
 
+#include "DateText.h"
+#include "TextLimits.h"
 #include "TextFile.h"
 
 #include <cwchar>
@@ -9,19 +11,14 @@
 
 namespace simphone {
 
+using namespace phonemodel;
+
 namespace {
 
 constexpr int kMaxIndex = 9999;
 
-struct Named {
-    const wchar_t* name;
-    int value;
-};
-
-const Named kMemories[] = {{L"ME", 0}, {L"SM", 1}};
-const Named kOrgKinds[] = {{L"schedule", 0}, {L"anniversary", 1}, {L"todo", 2}, {L"miscellaneous", 3}, {L"memo", 4}};
-const Named kBoxes[] = {{L"inbox", 0}, {L"sent", 1}, {L"outbox", 2}, {L"drafts", 3}};
-const Named kPrivateStates[] = {{L"unlocked", 0}, {L"locked", 1}};
+constexpr const wchar_t* kLocked = L"locked";
+constexpr const wchar_t* kUnlocked = L"unlocked";
 
 // A damaged field: the message of the exception is the reason.
 struct Damaged : std::runtime_error {
@@ -60,17 +57,6 @@ std::wstring Escape(const std::wstring& text) {
     return out;
 }
 
-int DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;  // days since 1970-01-01
-}
-
-constexpr int kOleEpochFromUnix = 25569;  // 1970-01-01 as an OLE Automation date
-
 class Fields {
 public:
     explicit Fields(std::vector<std::wstring> fields) : m_fields(std::move(fields)) {}
@@ -80,15 +66,17 @@ public:
             throw Damaged(m_fields[0] + L" needs " + std::to_wstring(count) + L" fields, found " +
                           std::to_wstring(m_fields.size() - 1));
     }
-    int Choice(size_t i, const wchar_t* what, const Named* table, size_t n) const {
-        for (size_t k = 0; k < n; ++k)
-            if (m_fields[i] == table[k].name) return table[k].value;
+    // A token of the phone's vocabulary.
+    template <class TValue>
+    TValue Choice(size_t i, const wchar_t* what) const {
+        TValue value{};
+        if (!FromToken(m_fields[i], value)) Unknown(i, what);
+        return value;
+    }
+    [[noreturn]] void Unknown(size_t i, const wchar_t* what) const {
         throw Damaged(std::wstring(L"unknown ") + what + L" \"" + m_fields[i] + L"\"");
     }
-    template <size_t N>
-    int Choice(size_t i, const wchar_t* what, const Named (&table)[N]) const {
-        return Choice(i, what, table, N);
-    }
+    const std::wstring& operator[](size_t i) const { return m_fields[i]; }
     int Number(size_t i, const wchar_t* what, int low, int high) const {
         const std::wstring& f = m_fields[i];
         if (f.empty() || f.size() > 6 || f.find_first_not_of(L"-0123456789") != std::wstring::npos ||
@@ -146,8 +134,8 @@ private:
     }
     void Contact(const Fields& f) {
         f.Expect(6);
-        simphone::Contact c;
-        c.memory = static_cast<Memory>(f.Choice(1, L"memory", kMemories));
+        phonemodel::Contact c;
+        c.memory = f.Choice<Memory>(1, L"memory");
         c.index = f.Index(2);
         c.group = f.Text(3, L"group name", kShortText);
         c.name = f.Text(4, L"name", kShortText);
@@ -158,7 +146,7 @@ private:
     }
     void Group(const Fields& f) {
         f.Expect(3);
-        simphone::Group g;
+        phonemodel::Group g;
         g.index = f.Index(1);
         g.name = f.Text(2, L"group name", kShortText);
         g.ringTone = f.Text(3, L"ring tone", kLongText);
@@ -168,7 +156,7 @@ private:
     void Organiser(const Fields& f) {
         f.Expect(9);
         OrgEntry e;
-        e.kind = static_cast<OrgKind>(f.Choice(1, L"organiser kind", kOrgKinds));
+        e.kind = f.Choice<OrgKind>(1, L"organiser kind");
         e.index = f.Index(2);
         e.title = f.Text(3, L"title", kLongText);
         e.location = f.Text(4, L"location", kLongText);
@@ -184,9 +172,9 @@ private:
     void SmsLine(const Fields& f) {
         f.Expect(7);
         Sms s;
-        s.memory = static_cast<Memory>(f.Choice(1, L"memory", kMemories));
+        s.memory = f.Choice<Memory>(1, L"memory");
         s.index = f.Index(2);
-        s.box = static_cast<SmsBox>(f.Choice(3, L"box", kBoxes));
+        s.box = f.Choice<SmsBox>(3, L"box");
         s.read = f.Flag(4, L"read");
         s.number = f.Text(5, L"number", kShortText);
         s.date = f.Date(6, L"date");
@@ -198,7 +186,7 @@ private:
         f.Expect(6);
         Mms m;
         m.index = f.Index(1);
-        m.box = static_cast<SmsBox>(f.Choice(2, L"box", kBoxes));
+        m.box = f.Choice<SmsBox>(2, L"box");
         m.read = f.Flag(3, L"read");
         m.from = f.Text(4, L"sender", kLongText);
         m.subject = f.Text(5, L"subject", kLongText);
@@ -220,22 +208,13 @@ private:
     void Private(const Fields& f) {
         f.Expect(1);
         Unique(L"private", 0, 0);
-        m_phone.privateLocked = f.Choice(1, L"private state", kPrivateStates) != 0;
+        if (f[1] != kLocked && f[1] != kUnlocked) f.Unknown(1, L"private state");
+        m_phone.privateLocked = f[1] == kLocked;
     }
 
     Phone& m_phone;
     std::set<std::tuple<std::wstring, int, int>> m_seen;
 };
-
-const wchar_t* NameOf(const Named* table, size_t n, int value) {
-    for (size_t k = 0; k < n; ++k)
-        if (table[k].value == value) return table[k].name;
-    return L"";
-}
-template <size_t N>
-const wchar_t* NameOf(const Named (&table)[N], int value) {
-    return NameOf(table, N, value);
-}
 
 std::wstring Join(std::initializer_list<std::wstring> fields) {
     std::wstring line;
@@ -249,42 +228,6 @@ std::wstring Join(std::initializer_list<std::wstring> fields) {
 }
 
 }  // namespace
-
-bool ParseDateText(const std::wstring& f, double& rDate) {
-    rDate = 0;
-    if (f.empty()) return true;
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
-    wchar_t rest = 0;
-    int n = swscanf(f.c_str(), L"%4d-%2d-%2d %2d:%2d%lc", &y, &mo, &d, &h, &mi, &rest);
-    bool shapeOk = (n == 3 && f.size() == 10) || (n == 5 && f.size() == 16);
-    if (!shapeOk || y < 1900 || y > 9999 || mo < 1 || mo > 12 || h < 0 || h > 23 || mi < 0 || mi > 59) return false;
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    const int monthDays[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (d < 1 || d > monthDays[mo - 1]) return false;
-    rDate = DaysFromCivil(y, mo, d) + kOleEpochFromUnix + (h * 60 + mi) / 1440.0;
-    return true;
-}
-
-std::wstring FormatDate(double date) {
-    if (date == 0) return L"";
-    long long minutes = static_cast<long long>(date * 1440.0 + 0.5);
-    int days = static_cast<int>(minutes / 1440) - kOleEpochFromUnix;
-    int minuteOfDay = static_cast<int>(minutes % 1440);
-    // civil from days (inverse of DaysFromCivil)
-    int z = days + 719468;
-    int era = (z >= 0 ? z : z - 146096) / 146097;
-    int doe = z - era * 146097;
-    int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int y = yoe + era * 400;
-    int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    int mp = (5 * doy + 2) / 153;
-    int d = doy - (153 * mp + 2) / 5 + 1;
-    int m = mp + (mp < 10 ? 3 : -9);
-    y += m <= 2;
-    wchar_t text[32];
-    swprintf(text, 32, L"%04d-%02d-%02d %02d:%02d", y, m, d, minuteOfDay / 60, minuteOfDay % 60);
-    return text;
-}
 
 bool LoadPhone(const std::wstring& path, Phone& rPhone, std::wstring& rError) {
     std::vector<std::wstring> lines;
@@ -309,23 +252,22 @@ bool LoadPhone(const std::wstring& path, Phone& rPhone, std::wstring& rError) {
 bool SavePhone(const std::wstring& path, const Phone& phone, std::wstring& rError) {
     auto num = [](int n) { return std::to_wstring(n); };
     std::vector<std::wstring> lines{L"# Simulated phone, written by the suite's agent programs"};
-    lines.push_back(Join({L"private", phone.privateLocked ? L"locked" : L"unlocked"}));
+    lines.push_back(Join({L"private", phone.privateLocked ? kLocked : kUnlocked}));
     for (const Group& g : phone.groups)
         lines.push_back(Join({L"group", num(g.index), Escape(g.name), Escape(g.ringTone)}));
     for (const Contact& c : phone.contacts)
-        lines.push_back(Join({L"contact", NameOf(kMemories, static_cast<int>(c.memory)), num(c.index), Escape(c.group),
-                              Escape(c.name), Escape(c.number), Escape(c.email)}));
+        lines.push_back(Join({L"contact", TokenOf(c.memory), num(c.index), Escape(c.group), Escape(c.name),
+                              Escape(c.number), Escape(c.email)}));
     for (const OrgEntry& e : phone.organiser)
-        lines.push_back(Join({L"organiser", NameOf(kOrgKinds, static_cast<int>(e.kind)), num(e.index), Escape(e.title),
-                              Escape(e.location), Escape(e.note), FormatDate(e.start), FormatDate(e.end),
+        lines.push_back(Join({L"organiser", TokenOf(e.kind), num(e.index), Escape(e.title), Escape(e.location),
+                              Escape(e.note), FormatDateText(e.start), FormatDateText(e.end),
                               e.alarmMinutes < 0 ? L"" : num(e.alarmMinutes), num(e.done)}));
     for (const Sms& s : phone.sms)
-        lines.push_back(Join({L"sms", NameOf(kMemories, static_cast<int>(s.memory)), num(s.index),
-                              NameOf(kBoxes, static_cast<int>(s.box)), num(s.read), Escape(s.number),
-                              FormatDate(s.date), Escape(s.text)}));
+        lines.push_back(Join({L"sms", TokenOf(s.memory), num(s.index), TokenOf(s.box), num(s.read), Escape(s.number),
+                              FormatDateText(s.date), Escape(s.text)}));
     for (const Mms& m : phone.mms)
-        lines.push_back(Join({L"mms", num(m.index), NameOf(kBoxes, static_cast<int>(m.box)), num(m.read),
-                              Escape(m.from), Escape(m.subject), FormatDate(m.date)}));
+        lines.push_back(Join({L"mms", num(m.index), TokenOf(m.box), num(m.read), Escape(m.from), Escape(m.subject),
+                              FormatDateText(m.date)}));
     for (const Profile& p : phone.profiles)
         lines.push_back(
             Join({L"profile", num(p.index), Escape(p.name), Escape(p.ringTone), num(p.volume), num(p.vibrate)}));

@@ -217,7 +217,7 @@ TEST_F(AgentTest, LockPassesThePasswordUnchangedAndNeverShowsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "password of " << wcslen(c.password) << " characters");
         AgentRecorder recorder;
-        ScopedEnvironment expected(L"ROVEZO_AGENT_PASSWORD_DIGEST", agentline::PasswordDigest(c.expected));
+        ScopedEnvironment expected(L"ROVEZO_AGENT_PASSWORD_DIGEST", suitecommon::PasswordDigest(c.expected));
         EXPECT_TRUE(agent.Lock(c.wnd, c.password));
         auto runs = recorder.Runs();
         ASSERT_EQ(runs.size(), 1u);

@@ -44,7 +44,7 @@ std::wstring OwnPath() {
 const wchar_t* PasswordVerdict(const std::wstring& password) {
     std::wstring expected = Environment(L"ROVEZO_AGENT_PASSWORD_DIGEST");
     if (expected.empty()) return L"unchecked";
-    std::wstring digest = agentline::PasswordDigest(password);
+    std::wstring digest = suitecommon::PasswordDigest(password);
     return !digest.empty() && digest == expected ? L"matched" : L"differs";
 }
 
@@ -61,18 +61,18 @@ bool AppendRecord(const std::wstring& file, const std::wstring& record) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const std::wstring line = GetCommandLineW();
-    agentline::AgentRequest request;
-    const bool wellFormed = agentline::ParseAgentCommandLine(line, request);
+    suitecommon::AgentRequest request;
+    const bool wellFormed = suitecommon::ParseAgentCommandLine(line, request);
     const int exitCode = wellFormed ? static_cast<int>(EnvironmentNumber(L"ROVEZO_AGENT_EXIT_CODE", 0))
                                     : kMalformedLine;
 
     Sleep(EnvironmentNumber(L"ROVEZO_AGENT_SLEEP_MS", 0));
     if (UINT message = EnvironmentNumber(L"ROVEZO_AGENT_SEND_MESSAGE", 0); message && wellFormed)
-        SendMessageW(agentline::WindowHandle(request), message, GetCurrentProcessId(), 0);
+        SendMessageW(suitecommon::WindowHandle(request), message, GetCurrentProcessId(), 0);
 
     std::wstring file = Environment(L"ROVEZO_AGENT_RECORD");
     if (file.empty()) return exitCode;
-    std::wstring record = L"program=" + OwnPath() + L"\nline=" + agentline::WithoutPassword(line) + L"\n";
+    std::wstring record = L"program=" + OwnPath() + L"\nline=" + suitecommon::WithoutPassword(line) + L"\n";
     if (wellFormed && request.option == L"PWD")
         record += std::wstring(L"password=") + PasswordVerdict(request.value) + L"\n";
     record += L"exit=" + std::to_wstring(exitCode) + L"\n\n";

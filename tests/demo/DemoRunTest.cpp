@@ -141,13 +141,13 @@ TEST_F(DemoRunTest, TheAtScenarioLoadsThePhoneOverItsPort) {
                                   "demo: done, exit code 0",
                               });
     std::vector<std::wstring> contacts;
-    simphone::Phone held;
+    phonemodel::Phone held;
     ASSERT_TRUE(simphone::LoadPhone(phone, held, why));
     for (const auto& c : held.contacts)
-        contacts.push_back(std::wstring(c.memory == simphone::Memory::SM ? L"SM " : L"ME ") + std::to_wstring(c.index) +
-                           L"|" + c.name + L"|" + c.number + L"||");
+        contacts.push_back(phonemodel::TokenOf(c.memory) + (L" " + std::to_wstring(c.index)) + L"|" + c.name + L"|" +
+                           c.number + L"||");
     EXPECT_EQ(contacts, suite_testing::PhonebookRows(m_suite.Common()));
-    const auto sms = suite_testing::ReadItems<MsgMdb::CSms, simphone::Sms>(m_suite.Common(), suitedb::kSmsTable);
+    const auto sms = suite_testing::ReadItems<MsgMdb::CSms, phonemodel::Sms>(m_suite.Common(), suitecommon::kSmsTable);
     ASSERT_EQ(held.sms.size(), sms.size());
     for (size_t i = 0; i < sms.size(); ++i) EXPECT_EQ(held.sms[i].text, sms[i].text);
     EXPECT_EQ(4u, suite_testing::OrganiserRows(m_suite.Common()).size());

@@ -5,7 +5,8 @@
 #include "CapturedRun.h"
 #include "SuiteDatabases.h"
 #include "core/Registry.h"
-#include "PhoneFile.h"
+#include "DateText.h"
+#include "Vocabulary.h"
 #include "support/TestApp.h"
 #include "support/Wait.h"
 
@@ -32,11 +33,11 @@ void CopyDlls(const std::wstring& from, const std::wstring& to) {
 std::wstring Text(const WCHAR* psz, DBSTATUS status) { return status == DBSTATUS_S_OK ? psz : L""; }
 
 template <class TTable, class TFormat>
-std::vector<std::wstring> Rows(const std::wstring& common, const suitedb::SuiteTable& definition, TFormat format) {
+std::vector<std::wstring> Rows(const std::wstring& common, const suitecommon::SuiteTable& definition, TFormat format) {
     rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
-    suitedb::CSuiteDatabase db;
+    suitecommon::CSuiteDatabase db;
     TTable table;
-    HRESULT hr = db.Open(suitedb::DatabaseFile(common.c_str(), definition.database));
+    HRESULT hr = db.Open(suitecommon::DatabaseFile(common.c_str(), definition.database));
     if (SUCCEEDED(hr)) hr = db.OpenTable(table, definition);
     std::vector<std::wstring> rows;
     if (SUCCEEDED(hr))
@@ -50,11 +51,11 @@ std::vector<std::wstring> Rows(const std::wstring& common, const suitedb::SuiteT
 SuiteFolder::SuiteFolder() : SuiteFolder(testing_support::TestFolder() + L"\\Util") {}
 
 SuiteFolder::SuiteFolder(const std::wstring& built)
-    : m_folder(L"Demo Suite"), m_key(agentwork::kRegistryKeyVariable, testing_support::TestApp().RegistryKey()) {
+    : m_folder(L"Demo Suite"), m_key(suitecommon::kRegistryKeyVariable, testing_support::TestApp().RegistryKey()) {
     {
         // As the suite's set-up would: the agents find the provider registered.
         rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
-        suitedb::EnsureProviderRegistered();
+        suitecommon::EnsureProviderRegistered();
     }
     const std::wstring util = Common() + L"\\Util";
     CreateDirectoryW(util.c_str(), nullptr);
@@ -86,23 +87,26 @@ CapturedRun RunConMgr(const std::wstring& arguments) {
 }
 
 std::vector<std::wstring> PhonebookRows(const std::wstring& common) {
-    return Rows<PimMdb::CPhonebook>(common, suitedb::kPhonebookTable, [](const PimMdb::CPhonebook& t) {
-        return std::wstring(t.m_nColumn2 == 1 ? L"SM " : L"ME ") + std::to_wstring(t.m_nColumn1) + L"|" +
-               Text(t.m_szColumn3, t.m_dwColumn3Status) + L"|" + Text(t.m_szColumn4, t.m_dwColumn4Status) + L"|" +
-               Text(t.m_szColumn5, t.m_dwColumn5Status) + L"|" + Text(t.m_szColumn6, t.m_dwColumn6Status);
+    return Rows<PimMdb::CPhonebook>(common, suitecommon::kPhonebookTable, [](const PimMdb::CPhonebook& t) {
+        return phonemodel::TokenOf(t.m_nColumn2 == 1 ? phonemodel::Memory::SM : phonemodel::Memory::ME) +
+               (L" " + std::to_wstring(t.m_nColumn1)) + L"|" + Text(t.m_szColumn3, t.m_dwColumn3Status) + L"|" +
+               Text(t.m_szColumn4, t.m_dwColumn4Status) + L"|" + Text(t.m_szColumn5, t.m_dwColumn5Status) + L"|" +
+               Text(t.m_szColumn6, t.m_dwColumn6Status);
     });
 }
 
 std::vector<std::wstring> GroupRows(const std::wstring& common) {
-    return Rows<PimMdb::CGroup>(common, suitedb::kGroupTable, [](const PimMdb::CGroup& t) {
+    return Rows<PimMdb::CGroup>(common, suitecommon::kGroupTable, [](const PimMdb::CGroup& t) {
         return std::to_wstring(t.m_nColumn1) + L"|" + Text(t.m_szColumn2, t.m_dwColumn2Status) + L"|" +
                Text(t.m_szColumn3, t.m_dwColumn3Status);
     });
 }
 
 std::vector<std::wstring> OrganiserRows(const std::wstring& common) {
-    return Rows<PimMdb::COrganiser>(common, suitedb::kOrganiserTable, [](const PimMdb::COrganiser& t) {
-        auto date = [](DATE dt, DBSTATUS status) { return status == DBSTATUS_S_OK ? simphone::FormatDate(dt) : L"-"; };
+    return Rows<PimMdb::COrganiser>(common, suitecommon::kOrganiserTable, [](const PimMdb::COrganiser& t) {
+        auto date = [](DATE dt, DBSTATUS status) {
+            return status == DBSTATUS_S_OK ? phonemodel::FormatDateText(dt) : L"-";
+        };
         return std::to_wstring(t.m_nColumn1) + L"|" + std::to_wstring(t.m_nColumn2) + L"|" +
                Text(t.m_szColumn3, t.m_dwColumn3Status) + L"|" + date(t.m_dtColumn6, t.m_dwColumn6Status) + L"|" +
                date(t.m_dtColumn7, t.m_dwColumn7Status) + L"|" + std::to_wstring(t.m_nColumn8);

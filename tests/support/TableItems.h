@@ -13,17 +13,17 @@ namespace suite_testing {
 
 // Every row of a table as the phone's records.
 template <class TTable, class TItem>
-std::vector<TItem> ReadItems(const std::wstring& common, const suitedb::SuiteTable& definition) {
+std::vector<TItem> ReadItems(const std::wstring& common, const suitecommon::SuiteTable& definition) {
     rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
-    suitedb::CSuiteDatabase db;
+    suitecommon::CSuiteDatabase db;
     TTable table;
     std::vector<TItem> items;
-    if (FAILED(db.Open(suitedb::DatabaseFile(common.c_str(), definition.database))) ||
+    if (FAILED(db.Open(suitecommon::DatabaseFile(common.c_str(), definition.database))) ||
         FAILED(db.OpenTable(table, definition)))
         return items;
     for (HRESULT hr = table.MoveFirst(); hr == S_OK; hr = table.MoveNext()) {
         TItem item;
-        agentwork::FromRow(table, item);
+        agentprograms::FromRow(table, item);
         items.push_back(item);
     }
     return items;
@@ -31,14 +31,14 @@ std::vector<TItem> ReadItems(const std::wstring& common, const suitedb::SuiteTab
 
 // A row the application adds on the PC side before it runs an agent.
 template <class TTable, class TItem>
-HRESULT InsertItem(const std::wstring& common, const suitedb::SuiteTable& definition, const TItem& item) {
+HRESULT InsertItem(const std::wstring& common, const suitecommon::SuiteTable& definition, const TItem& item) {
     rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
-    suitedb::CSuiteDatabase db;
+    suitecommon::CSuiteDatabase db;
     TTable table;
-    HRESULT hr = db.Open(suitedb::DatabaseFile(common.c_str(), definition.database));
+    HRESULT hr = db.Open(suitecommon::DatabaseFile(common.c_str(), definition.database));
     if (SUCCEEDED(hr)) hr = db.OpenTable(table, definition);
     if (FAILED(hr)) return hr;
-    agentwork::ToRow(item, table);
+    agentprograms::ToRow(item, table);
     return table.Insert();
 }
 

@@ -38,7 +38,7 @@ bool WaitHandlingSentMessages(HANDLE hProcess, unsigned long nTimeoutMs) {
 bool CreateProcessAndWait(const wchar_t* pszCommandLine, unsigned long nTimeoutMs, unsigned long) {
     if (!pszCommandLine) return false;
     std::wstring line = pszCommandLine;
-    const size_t pathLength = agentline::ProgramPathLength(line);
+    const size_t pathLength = suitecommon::ProgramPathLength(line);
     if (pathLength == std::wstring::npos || pathLength == 0) return false;
     const std::wstring program = line.substr(0, pathLength);
 

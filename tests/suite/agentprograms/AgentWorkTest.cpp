@@ -5,6 +5,7 @@
 #include "core/Handle.h"
 #include "RecordMapping.h"
 #include "SuiteDatabases.h"
+#include "DateText.h"
 #include "PhoneFile.h"
 #include "TextFile.h"
 #include "support/TestApp.h"
@@ -33,15 +34,15 @@ std::string PhoneText(const std::wstring& phone) {
 
 // Deletes the PC row with the index.
 template <class TTable, class TItem>
-HRESULT DeleteItem(const std::wstring& common, const suitedb::SuiteTable& definition, int index) {
+HRESULT DeleteItem(const std::wstring& common, const suitecommon::SuiteTable& definition, int index) {
     rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
-    suitedb::CSuiteDatabase db;
+    suitecommon::CSuiteDatabase db;
     TTable table;
-    HRESULT hr = db.Open(suitedb::DatabaseFile(common.c_str(), definition.database));
+    HRESULT hr = db.Open(suitecommon::DatabaseFile(common.c_str(), definition.database));
     if (SUCCEEDED(hr)) hr = db.OpenTable(table, definition);
     for (hr = SUCCEEDED(hr) ? table.MoveFirst() : hr; hr == S_OK; hr = table.MoveNext()) {
         TItem item;
-        agentwork::FromRow(table, item);
+        agentprograms::FromRow(table, item);
         if (item.index == index) return table.Delete();
     }
     return E_FAIL;
@@ -108,17 +109,17 @@ TEST_F(AgentWorkTest, PhonebookOperationsChangeThePhoneAndThePc) {
 
 TEST_F(AgentWorkTest, WriteAndDeleteCarryThePcChangesToThePhone) {
     Run(L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL");
-    simphone::Contact added;
+    phonemodel::Contact added;
     added.index = 9;
     added.name = L"Nina Roth";
     added.number = L"+49 89 555";
-    ASSERT_HRESULT_SUCCEEDED((InsertItem<PimMdb::CPhonebook>(m_suite.Common(), suitedb::kPhonebookTable, added)));
+    ASSERT_HRESULT_SUCCEEDED((InsertItem<PimMdb::CPhonebook>(m_suite.Common(), suitecommon::kPhonebookTable, added)));
     Run(L"PBWriteObex.exe", L"/WND:0 /OP:Write");
     EXPECT_NE(PhoneText(m_phone).find("contact|ME|9||Nina Roth|+49 89 555|"), std::string::npos) << PhoneText(m_phone);
 
     Run(L"OrgLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL");
     ASSERT_HRESULT_SUCCEEDED(
-        (DeleteItem<PimMdb::COrganiser, simphone::OrgEntry>(m_suite.Common(), suitedb::kOrganiserTable, 2)));
+        (DeleteItem<PimMdb::COrganiser, phonemodel::OrgEntry>(m_suite.Common(), suitecommon::kOrganiserTable, 2)));
     Run(L"OrgDeleteObex.exe", L"/WND:0 /OP:Delete");
     const std::string text = PhoneText(m_phone);
     EXPECT_EQ(text.find("|Dentist|"), std::string::npos) << text;
@@ -127,39 +128,39 @@ TEST_F(AgentWorkTest, WriteAndDeleteCarryThePcChangesToThePhone) {
 
 TEST_F(AgentWorkTest, MessagesAndProfilesLoadSendAndMarkRead) {
     Run(L"SmsLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL");
-    auto sms = ReadItems<MsgMdb::CSms, simphone::Sms>(m_suite.Common(), suitedb::kSmsTable);
+    auto sms = ReadItems<MsgMdb::CSms, phonemodel::Sms>(m_suite.Common(), suitecommon::kSmsTable);
     ASSERT_EQ(sms.size(), 2u);
     EXPECT_EQ(sms[0].text, L"See you at eight?");
     EXPECT_FALSE(sms[0].read);
-    EXPECT_EQ(sms[1].memory, simphone::Memory::SM);
-    EXPECT_EQ(sms[1].box, simphone::SmsBox::Sent);
+    EXPECT_EQ(sms[1].memory, phonemodel::Memory::SM);
+    EXPECT_EQ(sms[1].box, phonemodel::SmsBox::Sent);
 
-    simphone::Sms outgoing;
+    phonemodel::Sms outgoing;
     outgoing.index = 50;
-    outgoing.box = simphone::SmsBox::Outbox;
+    outgoing.box = phonemodel::SmsBox::Outbox;
     outgoing.number = L"+49 30 999";
     outgoing.text = L"On my way";
-    ASSERT_HRESULT_SUCCEEDED((InsertItem<MsgMdb::CSms>(m_suite.Common(), suitedb::kSmsTable, outgoing)));
+    ASSERT_HRESULT_SUCCEEDED((InsertItem<MsgMdb::CSms>(m_suite.Common(), suitecommon::kSmsTable, outgoing)));
     Run(L"SmsSendObex.exe", L"/WND:0 /OP:Send");
     Run(L"SetReadObex.exe", L"/WND:0 /OP:SetRead");
-    sms = ReadItems<MsgMdb::CSms, simphone::Sms>(m_suite.Common(), suitedb::kSmsTable);
+    sms = ReadItems<MsgMdb::CSms, phonemodel::Sms>(m_suite.Common(), suitecommon::kSmsTable);
     ASSERT_EQ(sms.size(), 3u);
-    EXPECT_EQ(sms[2].box, simphone::SmsBox::Sent);
+    EXPECT_EQ(sms[2].box, phonemodel::SmsBox::Sent);
     EXPECT_EQ(sms[2].index, 2);
     EXPECT_EQ(sms[2].text, L"On my way");
     for (const auto& m : sms) EXPECT_TRUE(m.read) << Narrow(m.text);
     EXPECT_NE(PhoneText(m_phone).find("sms|ME|1|inbox|1|"), std::string::npos) << PhoneText(m_phone);
 
     Run(L"MmsLoadObex.exe", L"/WND:0 /OP:Load /MEM:SM");
-    EXPECT_TRUE((ReadItems<MsgMdb::CMms, simphone::Mms>(m_suite.Common(), suitedb::kMmsTable).empty()));
+    EXPECT_TRUE((ReadItems<MsgMdb::CMms, phonemodel::Mms>(m_suite.Common(), suitecommon::kMmsTable).empty()));
     Run(L"MmsLoadObex.exe", L"/WND:0 /OP:Load /MEM:ME");
-    auto mms = ReadItems<MsgMdb::CMms, simphone::Mms>(m_suite.Common(), suitedb::kMmsTable);
+    auto mms = ReadItems<MsgMdb::CMms, phonemodel::Mms>(m_suite.Common(), suitecommon::kMmsTable);
     ASSERT_EQ(mms.size(), 1u);
     EXPECT_EQ(mms[0].subject, L"Holiday photo");
-    EXPECT_EQ(simphone::FormatDate(mms[0].date), L"2026-12-19 14:40");
+    EXPECT_EQ(phonemodel::FormatDateText(mms[0].date), L"2026-12-19 14:40");
 
     Run(L"ProfileLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL");
-    auto profiles = ReadItems<SetMdb::CProfile, simphone::Profile>(m_suite.Common(), suitedb::kProfileTable);
+    auto profiles = ReadItems<SetMdb::CProfile, phonemodel::Profile>(m_suite.Common(), suitecommon::kProfileTable);
     ASSERT_EQ(profiles.size(), 2u);
     EXPECT_EQ(profiles[1].name, L"Meeting");
     EXPECT_TRUE(profiles[1].vibrate);

@@ -6,6 +6,7 @@
 #include "support/TableItems.h"
 #include "AgentProgress.h"
 #include "support/PhonePort.h"
+#include "DateText.h"
 #include "PhoneFile.h"
 #include "support/TestApp.h"
 #include "support/Wait.h"
@@ -39,8 +40,8 @@ protected:
                                         L"\"");
     }
     CapturedRun Agent(const wchar_t* agent, const wchar_t* switches) { return m_suite.RunAgent(agent, switches); }
-    simphone::Phone Phone() const {
-        simphone::Phone p;
+    phonemodel::Phone Phone() const {
+        phonemodel::Phone p;
         std::wstring why;
         EXPECT_TRUE(simphone::LoadPhone(m_file, p, why));
         return p;
@@ -50,8 +51,8 @@ protected:
     std::vector<std::wstring> PhoneContacts() const {
         std::vector<std::wstring> rows;
         for (const auto& c : Phone().contacts)
-            rows.push_back(std::wstring(c.memory == simphone::Memory::SM ? L"SM " : L"ME ") + std::to_wstring(c.index) +
-                           L"|" + c.name + L"|" + c.number + L"||");
+            rows.push_back(phonemodel::TokenOf(c.memory) + (L" " + std::to_wstring(c.index)) + L"|" + c.name + L"|" +
+                           c.number + L"||");
         return rows;
     }
     static std::vector<std::wstring> Sorted(std::vector<std::wstring> rows) {
@@ -113,22 +114,22 @@ TEST_F(AtAgentTest, TheAgentsLoadThePhonebookAndTheSmsOverThePort) {
 
     run = Agent(L"SmsLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL");
     ASSERT_EQ(0, run.exitCode) << run.output;
-    auto sms = suite_testing::ReadItems<MsgMdb::CSms, simphone::Sms>(m_suite.Common(), suitedb::kSmsTable);
+    auto sms = suite_testing::ReadItems<MsgMdb::CSms, phonemodel::Sms>(m_suite.Common(), suitecommon::kSmsTable);
     ASSERT_EQ(2u, sms.size());
     EXPECT_EQ(L"See you at eight?", sms[0].text);
     EXPECT_EQ(L"+49301234567", sms[0].number);  // a PDU carries dialling digits
-    EXPECT_EQ(L"2026-12-21 18:02", simphone::FormatDate(sms[0].date));
-    EXPECT_EQ(simphone::SmsBox::Sent, sms[1].box);
-    EXPECT_EQ(simphone::Memory::SM, sms[1].memory);
+    EXPECT_EQ(L"2026-12-21 18:02", phonemodel::FormatDateText(sms[0].date));
+    EXPECT_EQ(phonemodel::SmsBox::Sent, sms[1].box);
+    EXPECT_EQ(phonemodel::Memory::SM, sms[1].memory);
 }
 
 TEST_F(AtAgentTest, ChangesOnThePcReachThePhone) {
     Plug();
     ASSERT_EQ(0, Probe().exitCode);
     ASSERT_EQ(0, Agent(L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL").exitCode);
-    simphone::Contact added{simphone::Memory::SM, 5, L"", L"\u0141ucja Nowak", L"+48 22 1234", L""};
+    phonemodel::Contact added{phonemodel::Memory::SM, 5, L"", L"\u0141ucja Nowak", L"+48 22 1234", L""};
     ASSERT_HRESULT_SUCCEEDED(
-        (suite_testing::InsertItem<PimMdb::CPhonebook>(m_suite.Common(), suitedb::kPhonebookTable, added)));
+        (suite_testing::InsertItem<PimMdb::CPhonebook>(m_suite.Common(), suitecommon::kPhonebookTable, added)));
     CapturedRun run = Agent(L"PBWriteObex.exe", L"/WND:0 /OP:Write");
     ASSERT_EQ(0, run.exitCode) << run.output;
     EXPECT_EQ(Sorted(PhoneContacts()), Sorted(Phonebook()));
@@ -137,22 +138,24 @@ TEST_F(AtAgentTest, ChangesOnThePcReachThePhone) {
     ASSERT_EQ(0, run.exitCode) << run.output;
     EXPECT_EQ(Sorted(PhoneContacts()), Sorted(Phonebook()));
     EXPECT_EQ(4u, Phone().contacts.size());
-    for (const auto& c : Phone().contacts) EXPECT_EQ(simphone::Memory::ME, c.memory);
+    for (const auto& c : Phone().contacts) EXPECT_EQ(phonemodel::Memory::ME, c.memory);
 
     ASSERT_EQ(0, Agent(L"SmsLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL").exitCode);
-    simphone::Sms outgoing;
+    phonemodel::Sms outgoing;
     outgoing.index = 9;
-    outgoing.box = simphone::SmsBox::Outbox;
+    outgoing.box = phonemodel::SmsBox::Outbox;
     outgoing.number = L"+4930555";
     outgoing.text = L"Z\u00FCrich at 10\u20AC?";
-    ASSERT_HRESULT_SUCCEEDED((suite_testing::InsertItem<MsgMdb::CSms>(m_suite.Common(), suitedb::kSmsTable, outgoing)));
+    ASSERT_HRESULT_SUCCEEDED(
+        (suite_testing::InsertItem<MsgMdb::CSms>(m_suite.Common(), suitecommon::kSmsTable, outgoing)));
     run = Agent(L"SmsSendObex.exe", L"/WND:0 /OP:Send");
     ASSERT_EQ(0, run.exitCode) << run.output;
-    const simphone::Phone phone = Phone();
+    const phonemodel::Phone phone = Phone();
     ASSERT_EQ(3u, phone.sms.size());
     EXPECT_EQ(outgoing.text, phone.sms.back().text);
-    EXPECT_EQ(simphone::SmsBox::Sent, phone.sms.back().box);
-    EXPECT_EQ(3u, (suite_testing::ReadItems<MsgMdb::CSms, simphone::Sms>(m_suite.Common(), suitedb::kSmsTable).size()));
+    EXPECT_EQ(phonemodel::SmsBox::Sent, phone.sms.back().box);
+    EXPECT_EQ(
+        3u, (suite_testing::ReadItems<MsgMdb::CSms, phonemodel::Sms>(m_suite.Common(), suitecommon::kSmsTable).size()));
 
     run = Agent(L"PBDeleteObex.exe", L"/WND:0 /OP:DeleteAll /TYPE:0");
     ASSERT_EQ(0, run.exitCode) << run.output;
@@ -166,13 +169,13 @@ TEST_F(AtAgentTest, ARefusalEndsTheWorkWithTheErrorNumberAndTheDatabasesUnchange
     ASSERT_EQ(0, Agent(L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL").exitCode);
     // The SIM card has 250 places: the first row goes in, the second is refused.
     for (int index : {4, 400}) {
-        simphone::Contact c{simphone::Memory::SM, index, L"", L"New " + std::to_wstring(index), L"+4930", L""};
+        phonemodel::Contact c{phonemodel::Memory::SM, index, L"", L"New " + std::to_wstring(index), L"+4930", L""};
         ASSERT_HRESULT_SUCCEEDED(
-            (suite_testing::InsertItem<PimMdb::CPhonebook>(m_suite.Common(), suitedb::kPhonebookTable, c)));
+            (suite_testing::InsertItem<PimMdb::CPhonebook>(m_suite.Common(), suitecommon::kPhonebookTable, c)));
     }
     const auto pcBefore = Phonebook();
     CapturedRun run = Agent(L"PBWriteObex.exe", L"/WND:0 /OP:Write");
-    EXPECT_EQ(agentwork::kAgentPhonePartlyDone, run.exitCode) << run.output;
+    EXPECT_EQ(suitecommon::kAgentPhonePartlyDone, run.exitCode) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("AT+CPBW=400,")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("+CME ERROR: 21")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("1 of 2 records")) << run.output;
@@ -196,7 +199,7 @@ TEST_P(AtAgentFault, LeavesTheDatabasesAsTheyWere) {
     ASSERT_EQ(1u, before.size());
     run = Agent(L"PBLoadObex.exe", L"/WND:0 /OP:Load /MEM:ALL");
     EXPECT_EQ(GetParam().exitCode, run.exitCode) << run.output;
-    if (GetParam().exitCode == agentwork::kAgentSucceeded) {
+    if (GetParam().exitCode == suitecommon::kAgentSucceeded) {
         EXPECT_EQ(3u, Phonebook().size());
     } else {
         EXPECT_EQ(before, Phonebook());
@@ -205,10 +208,10 @@ TEST_P(AtAgentFault, LeavesTheDatabasesAsTheyWere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, AtAgentFault,
-                         testing::Values(FaultCase{L"/DELAY:1000@CPBR=1,1000", agentwork::kAgentSucceeded},
-                                         FaultCase{L"/DELAY:15000@CPBR=1,1000", agentwork::kAgentPhoneSilent},
-                                         FaultCase{L"/GARBAGE:CPBR=1,1000", agentwork::kAgentPhoneNonsense},
-                                         FaultCase{L"/UNPLUG:CPBR=1,1000", agentwork::kAgentPhoneSilent}),
+                         testing::Values(FaultCase{L"/DELAY:1000@CPBR=1,1000", suitecommon::kAgentSucceeded},
+                                         FaultCase{L"/DELAY:15000@CPBR=1,1000", suitecommon::kAgentPhoneSilent},
+                                         FaultCase{L"/GARBAGE:CPBR=1,1000", suitecommon::kAgentPhoneNonsense},
+                                         FaultCase{L"/UNPLUG:CPBR=1,1000", suitecommon::kAgentPhoneSilent}),
                          [](const testing::TestParamInfo<FaultCase>& info) {
                              return phone_testing::FaultName(info.param.option);
                          });

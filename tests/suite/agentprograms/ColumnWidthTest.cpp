@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "PhoneData.h"
+#include "PhoneRecords.h"
+#include "TextLimits.h"
 #include "SuiteDatabases.h"
 
 namespace {
@@ -53,7 +54,7 @@ const wchar_t* DeclaredTypeOf(DBTYPE type) {
 }
 
 template <class TRecord>
-void ExpectRecordMatchesTable(const suitedb::SuiteTable& table) {
+void ExpectRecordMatchesTable(const suitecommon::SuiteTable& table) {
     SCOPED_TRACE(::testing::Message() << "table " << std::string(table.name, table.name + wcslen(table.name)));
     DBCOUNTITEM count = 0;
     const DBBINDING* bindings = TRecord::GetColumnBindings(&count);
@@ -70,36 +71,36 @@ void ExpectRecordMatchesTable(const suitedb::SuiteTable& table) {
 }
 
 TEST(ColumnWidthTest, EveryRecordBufferHoldsWhatItsTableDeclares) {
-    ExpectRecordMatchesTable<PimMdb::CPhonebookAccessor>(suitedb::kPhonebookTable);
-    ExpectRecordMatchesTable<PimMdb::CGroupAccessor>(suitedb::kGroupTable);
-    ExpectRecordMatchesTable<PimMdb::COrganiserAccessor>(suitedb::kOrganiserTable);
-    ExpectRecordMatchesTable<MsgMdb::CSmsAccessor>(suitedb::kSmsTable);
-    ExpectRecordMatchesTable<MsgMdb::CMmsAccessor>(suitedb::kMmsTable);
-    ExpectRecordMatchesTable<SetMdb::CProfileAccessor>(suitedb::kProfileTable);
+    ExpectRecordMatchesTable<PimMdb::CPhonebookAccessor>(suitecommon::kPhonebookTable);
+    ExpectRecordMatchesTable<PimMdb::CGroupAccessor>(suitecommon::kGroupTable);
+    ExpectRecordMatchesTable<PimMdb::COrganiserAccessor>(suitecommon::kOrganiserTable);
+    ExpectRecordMatchesTable<MsgMdb::CSmsAccessor>(suitecommon::kSmsTable);
+    ExpectRecordMatchesTable<MsgMdb::CMmsAccessor>(suitecommon::kMmsTable);
+    ExpectRecordMatchesTable<SetMdb::CProfileAccessor>(suitecommon::kProfileTable);
 }
 
 TEST(ColumnWidthTest, NoPhoneFieldIsWiderThanTheColumnItIsCopiedInto) {
     const struct {
         const char* field;
         size_t limit;
-        const suitedb::SuiteTable& table;
+        const suitecommon::SuiteTable& table;
         size_t ordinal;
     } cases[] = {
-        {"contact name", simphone::kShortText, suitedb::kPhonebookTable, 3},
-        {"contact number", simphone::kShortText, suitedb::kPhonebookTable, 4},
-        {"contact e-mail", simphone::kText, suitedb::kPhonebookTable, 5},
-        {"contact group", simphone::kShortText, suitedb::kPhonebookTable, 6},
-        {"group name", simphone::kShortText, suitedb::kGroupTable, 2},
-        {"group ring tone", simphone::kLongText, suitedb::kGroupTable, 3},
-        {"organiser title", simphone::kLongText, suitedb::kOrganiserTable, 3},
-        {"organiser location", simphone::kLongText, suitedb::kOrganiserTable, 4},
-        {"organiser note", simphone::kLongText, suitedb::kOrganiserTable, 5},
-        {"SMS number", simphone::kShortText, suitedb::kSmsTable, 3},
-        {"SMS text", simphone::kLongText, suitedb::kSmsTable, 7},
-        {"MMS sender", simphone::kLongText, suitedb::kMmsTable, 2},
-        {"MMS subject", simphone::kLongText, suitedb::kMmsTable, 3},
-        {"profile name", simphone::kProfileName, suitedb::kProfileTable, 2},
-        {"profile ring tone", simphone::kLongText, suitedb::kProfileTable, 3},
+        {"contact name", phonemodel::kShortText, suitecommon::kPhonebookTable, 3},
+        {"contact number", phonemodel::kShortText, suitecommon::kPhonebookTable, 4},
+        {"contact e-mail", phonemodel::kText, suitecommon::kPhonebookTable, 5},
+        {"contact group", phonemodel::kShortText, suitecommon::kPhonebookTable, 6},
+        {"group name", phonemodel::kShortText, suitecommon::kGroupTable, 2},
+        {"group ring tone", phonemodel::kLongText, suitecommon::kGroupTable, 3},
+        {"organiser title", phonemodel::kLongText, suitecommon::kOrganiserTable, 3},
+        {"organiser location", phonemodel::kLongText, suitecommon::kOrganiserTable, 4},
+        {"organiser note", phonemodel::kLongText, suitecommon::kOrganiserTable, 5},
+        {"SMS number", phonemodel::kShortText, suitecommon::kSmsTable, 3},
+        {"SMS text", phonemodel::kLongText, suitecommon::kSmsTable, 7},
+        {"MMS sender", phonemodel::kLongText, suitecommon::kMmsTable, 2},
+        {"MMS subject", phonemodel::kLongText, suitecommon::kMmsTable, 3},
+        {"profile name", phonemodel::kProfileName, suitecommon::kProfileTable, 2},
+        {"profile ring tone", phonemodel::kLongText, suitecommon::kProfileTable, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);

@@ -31,10 +31,10 @@ std::wstring LoadAllSwitches(HWND window) {
 
 // A phone of count contacts named "<stem> <n>" in the group "<stem>s".
 std::wstring MakePhone(const std::wstring& folder, const std::wstring& stem, int count) {
-    simphone::Phone phone;
+    phonemodel::Phone phone;
     phone.groups.push_back({1, stem + L"s", L""});
     for (int i = 1; i <= count; ++i) {
-        simphone::Contact c;
+        phonemodel::Contact c;
         c.index = i;
         c.group = stem + L"s";
         c.name = stem + L" " + std::to_wstring(i);
@@ -101,8 +101,8 @@ TEST_F(ConcurrentAgents, SecondLoadWaitsForTheFirstAndReplacesItWhole) {
     std::thread slow = StartSlowFirst(first);
     second = m_suite.RunAgent(L"PBLoadObex.exe", LoadAllSwitches(nullptr));
     slow.join();
-    EXPECT_EQ(first.exitCode, agentwork::kAgentSucceeded) << first.output;
-    EXPECT_EQ(second.exitCode, agentwork::kAgentSucceeded) << second.output;
+    EXPECT_EQ(first.exitCode, suitecommon::kAgentSucceeded) << first.output;
+    EXPECT_EQ(second.exitCode, suitecommon::kAgentSucceeded) << second.output;
     ExpectOnlyPhone(suite_testing::PhonebookRows(m_suite.Common()), L"Second", 500);
     EXPECT_EQ(suite_testing::GroupRows(m_suite.Common()), (std::vector<std::wstring>{L"1|Seconds|"}));
 }
@@ -130,7 +130,7 @@ TEST_F(ConcurrentAgents, SecondLoadKilledHalfwayLeavesTheFirstWhole) {
     TerminateProcess(process.Get(), 9);
     WaitForSingleObject(process.Get(), 10000);
     slow.join();
-    EXPECT_EQ(first.exitCode, agentwork::kAgentSucceeded) << first.output;
+    EXPECT_EQ(first.exitCode, suitecommon::kAgentSucceeded) << first.output;
     ExpectOnlyPhone(suite_testing::PhonebookRows(m_suite.Common()), L"First", 2000);
     EXPECT_EQ(suite_testing::GroupRows(m_suite.Common()), (std::vector<std::wstring>{L"1|Firsts|"}));
 }
@@ -140,12 +140,13 @@ TEST_F(ConcurrentAgents, SecondLoadKilledHalfwayLeavesTheFirstWhole) {
 TEST_F(ConcurrentAgents, LoadThatCannotStartExitsBusyAndChangesNothing) {
     rovezo::ComInitialisation com = rovezo::InitialiseCom(COINIT_APARTMENTTHREADED);
     CreateDirectoryW((m_suite.Common() + L"\\Data").c_str(), nullptr);
-    suitedb::CSuiteDatabase holder;
-    ASSERT_EQ(holder.Open(suitedb::DatabaseFile(m_suite.Common().c_str(), suitedb::kPhonebookTable.database)), S_OK);
-    ASSERT_EQ(holder.EnsureTable(suitedb::kPhonebookTable), S_OK);
+    suitecommon::CSuiteDatabase holder;
+    ASSERT_EQ(holder.Open(suitecommon::DatabaseFile(m_suite.Common().c_str(), suitecommon::kPhonebookTable.database)),
+              S_OK);
+    ASSERT_EQ(holder.EnsureTable(suitecommon::kPhonebookTable), S_OK);
     ASSERT_EQ(holder.m_session.StartTransaction(), S_OK);
     CapturedRun run = m_suite.RunAgent(L"PBLoadObex.exe", LoadAllSwitches(nullptr));
-    EXPECT_EQ(run.exitCode, agentwork::kAgentDatabaseBusy) << run.output;
+    EXPECT_EQ(run.exitCode, suitecommon::kAgentDatabaseBusy) << run.output;
     ASSERT_EQ(holder.m_session.Abort(), S_OK);
     EXPECT_EQ(suite_testing::PhonebookRows(m_suite.Common()), std::vector<std::wstring>{});
 }

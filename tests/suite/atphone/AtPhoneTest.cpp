@@ -4,6 +4,7 @@
 #include "support/AgentTestSupport.h"
 #include "AtPhone.h"
 #include "support/PhonePort.h"
+#include "DateText.h"
 #include "PhoneFile.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,8 @@ struct Connected {
         DWORD error = 0;
         opened = port.Ready() && serial.Open(port.Number(), error);
     }
-    simphone::Phone Saved() const {
-        simphone::Phone p;
+    phonemodel::Phone Saved() const {
+        phonemodel::Phone p;
         std::wstring why;
         EXPECT_TRUE(simphone::LoadPhone(file, p, why)) << std::string(why.begin(), why.end());
         return p;
@@ -44,7 +45,7 @@ struct Connected {
     bool opened = false;
 };
 
-std::vector<std::wstring> Contacts(const simphone::Phone& p, simphone::Memory m) {
+std::vector<std::wstring> Contacts(const phonemodel::Phone& p, phonemodel::Memory m) {
     std::vector<std::wstring> rows;
     for (const auto& c : p.contacts)
         if (c.memory == m) rows.push_back(std::to_wstring(c.index) + L"|" + c.name + L"|" + c.number);
@@ -69,19 +70,19 @@ TEST(AtPhone, ReadsTheIdentityPhonebooksAndMessagesOfThePhoneFile) {
     EXPECT_EQ(L"N970", id.model);
     EXPECT_EQ(L"356938035643809", id.serial);
 
-    const simphone::Phone file = c.Saved();
+    const phonemodel::Phone file = c.Saved();
     std::vector<PhonebookEntry> me, sm;
     ASSERT_TRUE(c.phone.ReadPhonebook("ME", me));
     ASSERT_TRUE(c.phone.ReadPhonebook("SM", sm));
-    EXPECT_EQ(Contacts(file, simphone::Memory::ME), Rows(me));
-    EXPECT_EQ(Contacts(file, simphone::Memory::SM), Rows(sm));
+    EXPECT_EQ(Contacts(file, phonemodel::Memory::ME), Rows(me));
+    EXPECT_EQ(Contacts(file, phonemodel::Memory::SM), Rows(sm));
 
     std::vector<StoredSms> messages;
     ASSERT_TRUE(c.phone.ReadMessages("ME", messages));
     ASSERT_EQ(3u, messages.size());
     EXPECT_EQ(SmsStatus::ReceivedUnread, messages[0].message.status);
     EXPECT_EQ(L"See you at eight?", messages[0].message.text);
-    EXPECT_EQ(L"2026-12-21 18:02", simphone::FormatDate(messages[0].message.date));
+    EXPECT_EQ(L"2026-12-21 18:02", phonemodel::FormatDateText(messages[0].message.date));
     EXPECT_EQ(L"Dzie\u0144 dobry, \u0141ukasz tu.", messages[1].message.text);
     EXPECT_EQ(SmsStatus::StoredUnsent, messages[2].message.status);
     EXPECT_EQ(L"+4940765", messages[2].message.number);
@@ -102,15 +103,15 @@ TEST(AtPhone, WritesAndDeletesEntriesAndMessagesInThePhoneFile) {
     ASSERT_TRUE(c.phone.DeleteMessage("ME", 1));
     ASSERT_TRUE(c.phone.SendMessage({SmsStatus::StoredUnsent, L"+4930", 0, L"hi"}));
 
-    const simphone::Phone p = c.Saved();
+    const phonemodel::Phone p = c.Saved();
     EXPECT_EQ((std::vector<std::wstring>{L"1|Anna Berg-Keller|+49301111", L"7|Zo\u00EB \u00D8ster|0301234"}),
-              Contacts(p, simphone::Memory::ME));
+              Contacts(p, phonemodel::Memory::ME));
     EXPECT_EQ((std::vector<std::wstring>{L"1|Mailbox|+49 171 3300", L"2|\u0141ucja|+48 22",
                                          L"3|\u0141ukasz Wi\u015Bniewski|+48221234567"}),
-              Contacts(p, simphone::Memory::SM));
+              Contacts(p, phonemodel::Memory::SM));
     ASSERT_EQ(4u, p.sms.size());  // one deleted, one written; sending stores nothing
     EXPECT_EQ(L"Z\u00FCrich \u20AC", p.sms.back().text);
-    EXPECT_EQ(simphone::SmsBox::Sent, p.sms.back().box);
+    EXPECT_EQ(phonemodel::SmsBox::Sent, p.sms.back().box);
 }
 
 TEST(AtPhone, RefusalsCarryTheErrorNumbersOfTheStandards) {

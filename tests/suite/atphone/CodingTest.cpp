@@ -5,7 +5,7 @@
 #include "HexText.h"
 #include "SmsPdu.h"
 #include "SmsTextMode.h"
-#include "PhoneFile.h"
+#include "DateText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ using namespace atphone;
 
 double Date(const wchar_t* text) {
     double d = 0;
-    simphone::ParseDateText(text, d);
+    phonemodel::ParseDateText(text, d);
     return d;
 }
 
@@ -72,7 +72,7 @@ TEST(SmsPdu, DecodesThePublishedDeliverExample) {
     ASSERT_TRUE(DecodeSmsPdu("07917283010010F5040BC87238880900F10000993092516195800AE8329BFD4697D9EC37", m));
     EXPECT_EQ(L"27838890001", m.number);
     EXPECT_EQ(L"hellohello", m.text);
-    EXPECT_EQ(L"1999-03-29 15:16", simphone::FormatDate(m.date));
+    EXPECT_EQ(L"1999-03-29 15:16", phonemodel::FormatDateText(m.date));
     EXPECT_TRUE(IsReceived(m.status));
 }
 

@@ -4,9 +4,9 @@
 
 namespace {
 
-using agentline::AgentRequest;
-using agentline::ParseAgentCommandLine;
-using agentline::WindowHandle;
+using suitecommon::AgentRequest;
+using suitecommon::ParseAgentCommandLine;
+using suitecommon::WindowHandle;
 
 TEST(AgentCommandLineTest, TakesApartEveryLineTheLauncherBuilds) {
     struct Case {
@@ -122,7 +122,7 @@ TEST(AgentCommandLineTest, WithoutPasswordCutsAfterTheSwitch) {
         {L"C:\\A.exe /WND:1 /OP:Lock", L"C:\\A.exe /WND:1 /OP:Lock"},
     };
     // clang-format on
-    for (const Case& c : cases) EXPECT_EQ(agentline::WithoutPassword(c.line), c.shown);
+    for (const Case& c : cases) EXPECT_EQ(suitecommon::WithoutPassword(c.line), c.shown);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace {
 
 using simphone::LoadPhone;
-using simphone::Phone;
+using phonemodel::Phone;
 
 TEST(PhoneFileTest, TheBundledPhoneHoldsEveryRecordKind) {
     Phone phone;
@@ -20,7 +20,7 @@ TEST(PhoneFileTest, TheBundledPhoneHoldsEveryRecordKind) {
     ASSERT_TRUE(LoadPhone(suite_testing::DemoDataFile(L"n970.phone"), phone, error)) << error;
     EXPECT_EQ(phone.groups.size(), 2u);
     ASSERT_EQ(phone.contacts.size(), 3u);
-    EXPECT_EQ(phone.contacts[2].memory, simphone::Memory::SM);
+    EXPECT_EQ(phone.contacts[2].memory, phonemodel::Memory::SM);
     EXPECT_EQ(phone.contacts[2].email, L"");
     ASSERT_EQ(phone.organiser.size(), 4u);
     EXPECT_DOUBLE_EQ(phone.organiser[0].start, 46384.0 + 10.0 / 24);  // 2026-12-28 10:00
@@ -115,33 +115,6 @@ TEST(PhoneFileTest, WhatIsSavedReadsBackTheSame) {
     ASSERT_TRUE(simphone::ReadUtf8Lines(first, a, error));
     ASSERT_TRUE(simphone::ReadUtf8Lines(second, b, error));
     EXPECT_EQ(a, b);
-}
-
-TEST(PhoneFileTest, DatesReadAndWriteAsTheirText) {
-    const struct {
-        const wchar_t* text;
-        bool valid;
-        double date;
-    } cases[] = {
-        {L"", true, 0.0},
-        {L"1899-12-31", false, 0.0},
-        {L"1900-01-01", true, 2.0},
-        {L"2026-12-28 10:00", true, 46384.0 + 10.0 / 24},
-        {L"2024-02-29", true, 45351.0},
-        {L"2023-02-29", false, 0.0},
-        {L"2026-12-28 24:00", false, 0.0},
-        {L"2026-12-28T10:00", false, 0.0},
-        {L"2026-1-28", false, 0.0},
-    };
-    for (const auto& c : cases) {
-        double date = -1;
-        EXPECT_EQ(simphone::ParseDateText(c.text, date), c.valid) << std::wstring(c.text).size();
-        EXPECT_DOUBLE_EQ(date, c.date);
-        if (c.valid && c.date != 0) {
-            std::wstring back = simphone::FormatDate(c.date);
-            EXPECT_EQ(back.substr(0, wcslen(c.text)), c.text);
-        }
-    }
 }
 
 }  // namespace

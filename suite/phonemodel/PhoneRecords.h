@@ -1,21 +1,13 @@
-// The contents of a simulated phone: its own memory and SIM card as the agent programs
-// see them. Dates are OLE Automation dates (days since 30 December 1899).
+// The contents of a phone: its own memory and SIM card as the agent programs see them.
+// Dates are OLE Automation dates (CivilDate.h), 0 for none.
 #pragma once
 
-#include <cstddef>
+#include "Vocabulary.h"
+
 #include <string>
 #include <vector>
 
-namespace simphone {
-
-// Text limits of the phone's fields, in characters: no wider than the PC-side columns the
-// agents copy them into (checked by the agent programs' tests).
-constexpr size_t kShortText = 50;
-constexpr size_t kText = 127;
-constexpr size_t kLongText = 254;
-constexpr size_t kProfileName = 47;
-
-enum class Memory { ME = 0, SM = 1 };
+namespace phonemodel {
 
 struct Contact {
     Memory memory = Memory::ME;
@@ -32,8 +24,6 @@ struct Group {
     std::wstring ringTone;
 };
 
-enum class OrgKind { Schedule = 0, Anniversary = 1, Todo = 2, Miscellaneous = 3, Memo = 4 };
-
 struct OrgEntry {
     OrgKind kind = OrgKind::Schedule;
     int index = 0;
@@ -45,8 +35,6 @@ struct OrgEntry {
     int alarmMinutes = -1;  // -1: no alarm
     bool done = false;
 };
-
-enum class SmsBox { Inbox = 0, Sent = 1, Outbox = 2, Drafts = 3 };
 
 struct Sms {
     Memory memory = Memory::ME;
@@ -85,4 +73,4 @@ struct Phone {
     bool privateLocked = false;
 };
 
-}  // namespace simphone
+}  // namespace phonemodel
