@@ -22,6 +22,13 @@ struct Accessor {
     Statement update;
 };
 
+// What an object's accessors bind: a rowset's columns (with its bookmark when it has
+// one), or, without columns, a command's input parameters.
+struct AccessorTarget {
+    const TableSchema* columns;
+    bool bookmarks;
+};
+
 class AccessorSet {
 public:
     // CreateAccessor's checks and statuses: a rowset's row accessors against its columns

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "ComObject.h"
 #include "ComSupport.h"
 #include "DataSource.h"
 
@@ -11,17 +12,14 @@ namespace {
 
 class DataSourceFactory final : public IClassFactory {
 public:
-    ORVSQL_IUNKNOWN_REFCOUNT
+    ORVSQL_COM_OBJECT
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-            *ppv = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+    static InterfaceTable<DataSourceFactory> Interfaces() {
+        static const InterfaceEntry<DataSourceFactory> kInterfaces[] = {
+            {&IID_IUnknown, As<DataSourceFactory, IClassFactory>, nullptr, false},
+            {&IID_IClassFactory, As<DataSourceFactory, IClassFactory>, nullptr, false},
+        };
+        return TableOf(kInterfaces);
     }
 
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {

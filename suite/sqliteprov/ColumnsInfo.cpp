@@ -5,6 +5,9 @@
 
 #include "ColumnTypes.h"
 #include "ComSupport.h"
+#include "ConversionLibrary.h"
+#include "NumberConversion.h"
+#include "ValueTransfer.h"
 
 namespace orvsql {
 
@@ -97,14 +100,14 @@ HRESULT MapColumnNames(const TableSchema& schema, bool bookmarks, DBORDINAL cCol
     return found ? DB_S_ERRORSOCCURRED : DB_E_ERRORSOCCURRED;
 }
 
-HRESULT CanConvertColumn(Converter& converter, DBTYPE wFromType, DBTYPE wToType, DBCONVERTFLAGS dwConvertFlags) {
-    if (dwConvertFlags & DBCONVERTFLAGS_PARAMETER) return DB_E_BADCONVERTFLAG;
-    if (dwConvertFlags & ~static_cast<DBCONVERTFLAGS>(DBCONVERTFLAGS_COLUMN | DBCONVERTFLAGS_ISLONG |
+HRESULT CanConvertBinding(bool takesParameters, DBTYPE wFromType, DBTYPE wToType, DBCONVERTFLAGS dwConvertFlags) {
+    if ((dwConvertFlags & DBCONVERTFLAGS_PARAMETER) && !takesParameters) return DB_E_BADCONVERTFLAG;
+    if (dwConvertFlags & ~static_cast<DBCONVERTFLAGS>(DBCONVERTFLAGS_PARAMETER | DBCONVERTFLAGS_ISLONG |
                                                       DBCONVERTFLAGS_ISFIXEDLENGTH | DBCONVERTFLAGS_FROMVARIANT))
         return DB_E_BADCONVERTFLAG;
     if (!IsBindableType(wFromType) || !IsBindableType(wToType)) return S_FALSE;
-    if (wFromType == wToType) return S_OK;
-    IDataConvert* convert = converter.Get();
+    if (wFromType == wToType || (IsNumberType(wFromType) && IsNumberType(wToType))) return S_OK;
+    IDataConvert* convert = ConversionLibrary();
     return convert ? convert->CanConvert(wFromType, wToType) : S_FALSE;
 }
 

@@ -85,13 +85,4 @@ private:
     size_t m_wanted;
 };
 
-// Reference counting shared by the provider's non-aggregatable objects.
-#define ORVSQL_IUNKNOWN_REFCOUNT                                   \
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; } \
-    ULONG STDMETHODCALLTYPE Release() override {                   \
-        ULONG n = --m_refs;                                        \
-        if (n == 0) delete this;                                   \
-        return n;                                                  \
-    }
-
 }  // namespace orvsql

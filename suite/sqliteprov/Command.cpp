@@ -52,20 +52,25 @@ Command::Command(Session* session)
       m_sessionRef(session->Identity()),
       m_properties(kCommandProperties, sizeof(kCommandProperties) / sizeof(kCommandProperties[0])) {}
 
-HRESULT Command::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ICommand) || IsEqualIID(riid, IID_ICommandText))
-        *ppv = static_cast<ICommandText*>(this);
-    else if (IsEqualIID(riid, IID_ICommandProperties)) *ppv = static_cast<ICommandProperties*>(this);
-    else if (IsEqualIID(riid, IID_ICommandPrepare)) *ppv = static_cast<ICommandPrepare*>(this);
-    else if (IsEqualIID(riid, IID_ICommandWithParameters)) *ppv = static_cast<ICommandWithParameters*>(this);
-    else if (IsEqualIID(riid, IID_IAccessor)) *ppv = static_cast<IAccessor*>(this);
-    else if (IsEqualIID(riid, IID_IColumnsInfo)) *ppv = static_cast<IColumnsInfo*>(this);
-    else return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
+InterfaceTable<Command> Command::Interfaces() {
+    // clang-format off
+    static const InterfaceEntry<Command> kInterfaces[] = {
+        {&IID_IUnknown,               As<Command, ICommandText>,           nullptr, true},
+        {&IID_ICommand,               As<Command, ICommandText>,           nullptr, true},
+        {&IID_ICommandText,           As<Command, ICommandText>,           nullptr, true},
+        {&IID_ICommandProperties,     As<Command, ICommandProperties>,     nullptr, false},
+        {&IID_ICommandPrepare,        As<Command, ICommandPrepare>,        nullptr, true},
+        {&IID_ICommandWithParameters, As<Command, ICommandWithParameters>, nullptr, true},
+        {&IID_IAccessor,              As<Command, IAccessor>,              nullptr, false},
+        {&IID_IColumnsInfo,           As<Command, IColumnsInfo>,           nullptr, true},
+        {&IID_IConvertType,           As<Command, IConvertType>,           nullptr, false},
+        {&IID_ISupportErrorInfo,      As<Command, ISupportErrorInfo>,      nullptr, false},
+    };
+    // clang-format on
+    return TableOf(kInterfaces);
 }
+
+MethodEntry Command::Enter() { return MethodEntry(*m_session->Database()); }
 
 HRESULT Command::Cancel() { return DB_E_CANTCANCEL; }
 
@@ -73,6 +78,7 @@ HRESULT Command::Execute(IUnknown* pUnkOuter, REFIID riid, DBPARAMS* pParams, DB
                          IUnknown** ppRowset) {
     if (ppRowset) *ppRowset = nullptr;
     if (pcRowsAffected) *pcRowsAffected = DB_COUNTUNAVAILABLE;
+    MethodEntry entry = Enter();
     if (pUnkOuter) return DB_E_NOAGGREGATION;
     if (m_text.empty()) return DB_E_NOCOMMAND;
     const bool wantsRowset = ppRowset && !IsEqualIID(riid, IID_NULL);
@@ -80,7 +86,6 @@ HRESULT Command::Execute(IUnknown* pUnkOuter, REFIID riid, DBPARAMS* pParams, DB
     const RowsWanted wanted = !wantsRowset             ? RowsWanted::None
                               : copyProperties.empty() ? RowsWanted::Stream
                                                        : RowsWanted::Copy;
-    Connection::Guard guard(*m_session->Database());
     CommandResult result;
     Connection& connection = *m_session->Database();
     HRESULT hr = S_OK;
@@ -123,20 +128,20 @@ HRESULT Command::ExecuteWithParameters(const DBPARAMS& params, RowsWanted wanted
         [&sets](size_t k) {
             Command& c = *sets.command;
             return c.m_parameters.Bind(c.m_prepared.Get(), *sets.accessor, sets.data + k * sets.accessor->rowSize,
-                                       c.m_converter, c.m_scratch);
+                                       c.m_scratch);
         },
         wanted, result);
 }
 
 HRESULT Command::OpenResult(CommandResult& result, REFIID riid, const std::vector<DBPROP>& copyProperties,
                             IUnknown** ppRowset) {
+    const CreatorRef creator{static_cast<ICommandText*>(this), &m_openRowsets};
     if (result.stream)
-        return OpenResultRowset(static_cast<ICommandText*>(this), m_session->Database(), std::move(result.stream), riid,
-                                ppRowset);
+        return OpenResultRowset(creator, m_session->Database(), std::move(result.stream), riid, ppRowset);
     if (!result.copy) return S_OK;
     std::vector<DBPROP> props = copyProperties;
     DBPROPSET set{props.data(), static_cast<ULONG>(props.size()), DBPROPSET_ROWSET};
-    return OpenTableRowset(m_session, result.copy, kResultTable, set.cProperties ? 1 : 0,
+    return OpenTableRowset(creator, result.copy, kResultTable, set.cProperties ? 1 : 0,
                            set.cProperties ? &set : nullptr, riid, ppRowset);
 }
 
@@ -148,12 +153,14 @@ HRESULT Command::EnsurePrepared() {
 
 HRESULT Command::GetDBSession(REFIID riid, IUnknown** ppSession) {
     if (!ppSession) return E_INVALIDARG;
+    MethodEntry entry = Enter();
     return m_session->QueryInterface(riid, reinterpret_cast<void**>(ppSession));
 }
 
 HRESULT Command::GetCommandText(GUID* pguidDialect, LPOLESTR* ppwszCommand) {
     if (!ppwszCommand) return E_INVALIDARG;
     *ppwszCommand = nullptr;
+    MethodEntry entry = Enter();
     if (m_text.empty()) {
         if (pguidDialect) *pguidDialect = GUID_NULL;
         return DB_E_NOCOMMAND;
@@ -173,6 +180,7 @@ HRESULT Command::GetCommandText(GUID* pguidDialect, LPOLESTR* ppwszCommand) {
 }
 
 HRESULT Command::SetCommandText(REFGUID rguidDialect, LPCOLESTR pwszCommand) {
+    MethodEntry entry = Enter();
     if (!IsEqualGUID(rguidDialect, DBGUID_DEFAULT) && !IsEqualGUID(rguidDialect, DBGUID_SQL))
         return DB_E_DIALECTNOTSUPPORTED;
     m_dialect = rguidDialect;
@@ -185,9 +193,12 @@ HRESULT Command::SetCommandText(REFGUID rguidDialect, LPCOLESTR pwszCommand) {
 
 HRESULT Command::GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
                                DBPROPSET** prgPropertySets) {
+    MethodEntry entry = Enter();
     return m_properties.Get(cPropertyIDSets, rgPropertyIDSets, pcPropertySets, prgPropertySets);
 }
+
 HRESULT Command::SetProperties(ULONG cPropertySets, DBPROPSET rgPropertySets[]) {
+    MethodEntry entry = Enter();
     return m_properties.Set(cPropertySets, rgPropertySets);
 }
 

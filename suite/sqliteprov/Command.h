@@ -11,10 +11,12 @@
 
 #include "AccessorSet.h"
 #include "CommandParameters.h"
+#include "CommandText.h"
+#include "ComObject.h"
 #include "ComSupport.h"
 #include "Database.h"
 #include "PropertyStore.h"
-#include "CommandText.h"
+#include "SharedInterfaces.h"
 #include "ValueTransfer.h"
 
 namespace orvsql {
@@ -27,13 +29,15 @@ class Command final : public ICommandText,
                       public ICommandProperties,
                       public ICommandPrepare,
                       public ICommandWithParameters,
-                      public IAccessor,
-                      public IColumnsInfo {
+                      public AccessorImpl<Command>,
+                      public ColumnsInfoImpl<Command>,
+                      public ConvertTypeImpl<Command>,
+                      public SupportErrorInfoImpl<Command> {
 public:
     explicit Command(Session* session);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ORVSQL_IUNKNOWN_REFCOUNT
+    ORVSQL_COM_OBJECT
+    static InterfaceTable<Command> Interfaces();
 
     // ICommand, ICommandText
     HRESULT STDMETHODCALLTYPE Cancel() override;
@@ -60,20 +64,13 @@ public:
     HRESULT STDMETHODCALLTYPE SetParameterInfo(DB_UPARAMS cParams, const DB_UPARAMS rgParamOrdinals[],
                                                const DBPARAMBINDINFO rgParamBindInfo[]) override;
 
-    // IAccessor: parameter accessors only
-    HRESULT STDMETHODCALLTYPE AddRefAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) override;
-    HRESULT STDMETHODCALLTYPE CreateAccessor(DBACCESSORFLAGS dwAccessorFlags, DBCOUNTITEM cBindings,
-                                             const DBBINDING rgBindings[], DBLENGTH cbRowSize, HACCESSOR* phAccessor,
-                                             DBBINDSTATUS rgStatus[]) override;
-    HRESULT STDMETHODCALLTYPE GetBindings(HACCESSOR hAccessor, DBACCESSORFLAGS* pdwAccessorFlags,
-                                          DBCOUNTITEM* pcBindings, DBBINDING** prgBindings) override;
-    HRESULT STDMETHODCALLTYPE ReleaseAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) override;
-
-    // IColumnsInfo: the prepared statement's columns
-    HRESULT STDMETHODCALLTYPE GetColumnInfo(DBORDINAL* pcColumns, DBCOLUMNINFO** prgInfo,
-                                            OLECHAR** ppStringsBuffer) override;
-    HRESULT STDMETHODCALLTYPE MapColumnIDs(DBORDINAL cColumnIDs, const DBID rgColumnIDs[],
-                                           DBORDINAL rgColumns[]) override;
+    // What the shared interfaces work on: parameter accessors, and the columns of the
+    // prepared statement's result.
+    MethodEntry Enter();
+    AccessorSet& Accessors() { return m_accessors; }
+    AccessorTarget AccessorsBind() const { return {nullptr, false}; }
+    HRESULT Columns(ColumnsView& view);
+    static const bool kTakesParameters = true;
 
 private:
     ~Command() = default;
@@ -97,8 +94,8 @@ private:
     bool m_several = false;  // the prepared text holds more statements after its first
     CommandParameters m_parameters;
     AccessorSet m_accessors;
-    Converter m_converter;
     std::vector<StoredCell> m_scratch;
+    std::atomic<long> m_openRowsets{0};
 };
 
 }  // namespace orvsql

@@ -125,7 +125,7 @@ HRESULT CommandParameters::SetInfo(DB_UPARAMS cParams, const DB_UPARAMS rgParamO
     return S_OK;
 }
 
-HRESULT CommandParameters::Bind(sqlite3_stmt* stmt, const Accessor& accessor, BYTE* data, Converter& converter,
+HRESULT CommandParameters::Bind(sqlite3_stmt* stmt, const Accessor& accessor, BYTE* data,
                                 std::vector<StoredCell>& scratch) const {
     sqlite3_clear_bindings(stmt);
     const size_t n = accessor.bindings.size();
@@ -138,8 +138,7 @@ HRESULT CommandParameters::Bind(sqlite3_stmt* stmt, const Accessor& accessor, BY
         Cell cell;
         if (b.iOrdinal <= count) {
             const Declared* declared = Find(b.iOrdinal);
-            status = TakeCell(b, data, declared ? declared->type : static_cast<DBTYPE>(DBTYPE_WSTR), converter.Get(),
-                              scratch[i], cell);
+            status = TakeCell(b, data, declared ? declared->type : static_cast<DBTYPE>(DBTYPE_WSTR), scratch[i], cell);
         }
         if (status == DBSTATUS_S_OK || status == DBSTATUS_S_ISNULL) {
             BindCell(stmt, static_cast<int>(b.iOrdinal), cell);

@@ -30,8 +30,7 @@ public:
     // Binds one parameter set; a value that cannot be taken gets its error status in
     // the buffer and the call fails with DB_E_ERRORSOCCURRED. Parameters no binding
     // names are NULL.
-    HRESULT Bind(sqlite3_stmt* stmt, const Accessor& accessor, BYTE* data, Converter& converter,
-                 std::vector<StoredCell>& scratch) const;
+    HRESULT Bind(sqlite3_stmt* stmt, const Accessor& accessor, BYTE* data, std::vector<StoredCell>& scratch) const;
 
 private:
     struct Declared {

@@ -60,16 +60,24 @@ DataSource::DataSource(IUnknown* outer)
     m_properties.SetText(DBPROPSET_DATASOURCEINFO, DBPROP_DBMSVER, FromUtf8(sqlite3_libversion()).c_str());
 }
 
+InterfaceTable<DataSource> DataSource::Interfaces() {
+    // clang-format off
+    static const InterfaceEntry<DataSource> kInterfaces[] = {
+        {&IID_IDBInitialize,     As<DataSource, IDBInitialize>,     nullptr,     true},
+        {&IID_IDBProperties,     As<DataSource, IDBProperties>,     nullptr,     false},
+        {&IID_IPersist,          As<DataSource, IPersist>,          nullptr,     false},
+        {&IID_IDBCreateSession,  As<DataSource, IDBCreateSession>,  Initialized, true},
+        {&IID_ISupportErrorInfo, As<DataSource, ISupportErrorInfo>, nullptr,     false},
+    };
+    // clang-format on
+    return TableOf(kInterfaces);
+}
+
 HRESULT DataSource::Inner::QueryInterface(REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (IsEqualIID(riid, IID_IUnknown)) *ppv = static_cast<IUnknown*>(this);
-    else if (IsEqualIID(riid, IID_IDBInitialize)) *ppv = static_cast<IDBInitialize*>(self);
-    else if (IsEqualIID(riid, IID_IDBProperties)) *ppv = static_cast<IDBProperties*>(self);
-    else if (IsEqualIID(riid, IID_IPersist)) *ppv = static_cast<IPersist*>(self);
-    else if (IsEqualIID(riid, IID_IDBCreateSession) && self->m_connection) *ppv = static_cast<IDBCreateSession*>(self);
-    else return E_NOINTERFACE;
-    static_cast<IUnknown*>(*ppv)->AddRef();
+    if (!IsEqualIID(riid, IID_IUnknown)) return QueryInterfaceOf(self, riid, ppv);
+    *ppv = static_cast<IUnknown*>(this);
+    AddRef();
     return S_OK;
 }
 
@@ -80,6 +88,7 @@ ULONG DataSource::Inner::Release() {
 }
 
 HRESULT DataSource::Initialize() {
+    ClearErrorObject();
     if (m_connection) return DB_E_ALREADYINITIALIZED;
     std::wstring path = m_properties.Text(DBPROPSET_DBINIT, DBPROP_INIT_DATASOURCE);
     if (path.empty()) return DB_E_ERRORSOCCURRED;
@@ -143,6 +152,7 @@ HRESULT DataSource::SetProperties(ULONG cPropertySets, DBPROPSET rgPropertySets[
 HRESULT DataSource::CreateSession(IUnknown* pUnkOuter, REFIID riid, IUnknown** ppDBSession) {
     if (!ppDBSession) return E_INVALIDARG;
     *ppDBSession = nullptr;
+    ClearErrorObject();
     if (!m_connection) return E_UNEXPECTED;
     if (pUnkOuter) return DB_E_NOAGGREGATION;
     ConnectionPtr connection;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <string>
 
+#include "ComObject.h"
 #include "ComSupport.h"
 #include "Database.h"
 #include "PropertyStore.h"
@@ -16,9 +17,16 @@ namespace orvsql {
 
 HRESULT CreateDataSource(IUnknown* outer, REFIID riid, void** ppv);
 
-class DataSource final : public IDBInitialize, public IDBProperties, public IDBCreateSession, public IPersist {
+class DataSource final : public IDBInitialize,
+                         public IDBProperties,
+                         public IDBCreateSession,
+                         public IPersist,
+                         public SupportErrorInfoImpl<DataSource> {
 public:
     explicit DataSource(IUnknown* outer);
+    // Every interface but the inner identity, which the table cannot hand out: it is not
+    // the outer object's.
+    static InterfaceTable<DataSource> Interfaces();
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         return m_outer->QueryInterface(riid, ppv);
@@ -56,6 +64,7 @@ private:
         ULONG STDMETHODCALLTYPE Release() override;
     };
     ~DataSource() = default;
+    static bool Initialized(const DataSource& source) { return source.m_connection != nullptr; }
 
     Inner m_inner;
     IUnknown* m_outer;

@@ -5,6 +5,7 @@
 
 #include "ClassFactory.h"
 #include "ComSupport.h"
+#include "ConversionLibrary.h"
 
 namespace orvsql {
 std::atomic<long> g_moduleRefs{0};
@@ -30,4 +31,10 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID riid,
     return hr;
 }
 
-extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return orvsql::g_moduleRefs == 0 ? S_OK : S_FALSE; }
+// COM asks before it unloads the DLL, outside the loader lock: the last moment to let
+// go of what the objects shared.
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
+    if (orvsql::g_moduleRefs != 0) return S_FALSE;
+    orvsql::ReleaseConversionLibrary();
+    return S_OK;
+}

@@ -4,7 +4,6 @@
 
 #include <new>
 
-#include "ColumnsInfo.h"
 #include "ErrorsResult.h"
 #include "ResultColumns.h"
 
@@ -33,9 +32,23 @@ const PropertyDef kResultRowsetProperties[] = {
     {&DBPROPSET_ROWSET, DBPROP_MAXOPENROWS, VT_I4, false, 0, nullptr, L"Maximum Open Rows"},
 };
 
+// clang-format off
+const InterfaceEntry<ResultRowset> kInterfaces[] = {
+    {&IID_IUnknown,          As<ResultRowset, IRowset>,           nullptr, true},
+    {&IID_IRowset,           As<ResultRowset, IRowset>,           nullptr, true},
+    {&IID_IAccessor,         As<ResultRowset, IAccessor>,         nullptr, false},
+    {&IID_IColumnsInfo,      As<ResultRowset, IColumnsInfo>,      nullptr, false},
+    {&IID_IRowsetInfo,       As<ResultRowset, IRowsetInfo>,       nullptr, false},
+    {&IID_IConvertType,      As<ResultRowset, IConvertType>,      nullptr, false},
+    {&IID_ISupportErrorInfo, As<ResultRowset, ISupportErrorInfo>, nullptr, false},
+};
+// clang-format on
+
 }  // namespace
 
-HRESULT OpenResultRowset(IUnknown* creator, ConnectionPtr connection, Statement statement, REFIID riid,
+InterfaceTable<ResultRowset> ResultRowset::Interfaces() { return TableOf(kInterfaces); }
+
+HRESULT OpenResultRowset(const CreatorRef& creator, ConnectionPtr connection, Statement statement, REFIID riid,
                          IUnknown** ppRowset) {
     ResultRowset* rowset = new (std::nothrow) ResultRowset(creator, std::move(connection), std::move(statement));
     if (!rowset) return E_OUTOFMEMORY;
@@ -44,26 +57,13 @@ HRESULT OpenResultRowset(IUnknown* creator, ConnectionPtr connection, Statement 
     return hr;
 }
 
-ResultRowset::ResultRowset(IUnknown* creator, ConnectionPtr connection, Statement statement)
+ResultRowset::ResultRowset(const CreatorRef& creator, ConnectionPtr connection, Statement statement)
     : m_creator(creator),
       m_connection(std::move(connection)),
       m_statement(std::move(statement)),
       m_schema(ResultSchema(m_statement.Get())),
       m_properties(kResultRowsetProperties, sizeof(kResultRowsetProperties) / sizeof(kResultRowsetProperties[0])),
       m_place(sqlite3_stmt_busy(m_statement.Get()) ? Place::OnNewRow : Place::Done) {}
-
-HRESULT ResultRowset::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IRowset)) *ppv = static_cast<IRowset*>(this);
-    else if (IsEqualIID(riid, IID_IAccessor)) *ppv = static_cast<IAccessor*>(this);
-    else if (IsEqualIID(riid, IID_IColumnsInfo)) *ppv = static_cast<IColumnsInfo*>(this);
-    else if (IsEqualIID(riid, IID_IRowsetInfo)) *ppv = static_cast<IRowsetInfo*>(this);
-    else if (IsEqualIID(riid, IID_IConvertType)) *ppv = static_cast<IConvertType*>(this);
-    else return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
 
 ResultRowset::Row* ResultRowset::Find(HROW row) {
     if (row == DB_NULL_HROW || row > m_rows.size()) return nullptr;
@@ -119,7 +119,7 @@ HRESULT ResultRowset::GetNextRows(HCHAPTER, DBROWOFFSET lRowsOffset, DBROWCOUNT 
     if (lRowsOffset < 0) return DB_E_CANTSCROLLBACKWARDS;
     if (cRows < 0) return DB_E_CANTFETCHBACKWARDS;
     if (cRows == 0) return S_OK;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     m_fetched.clear();
     HRESULT hr = S_OK;
     for (DBROWOFFSET i = 0; i < lRowsOffset + cRows; ++i) {
@@ -141,14 +141,15 @@ HRESULT ResultRowset::GetNextRows(HCHAPTER, DBROWOFFSET lRowsOffset, DBROWCOUNT 
             return hr;
         }
     }
-    for (HROW row : m_fetched) ReleaseRows(1, &row, nullptr, nullptr, nullptr);
+    ULONG refs = 0;
+    for (HROW row : m_fetched) ReleaseRow(row, refs);
     return hr;
 }
 
 HRESULT ResultRowset::AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBREFCOUNT rgRefCounts[],
                                  DBROWSTATUS rgRowStatus[]) {
     if (cRows && !rghRows) return E_INVALIDARG;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     return EachRow(cRows, rghRows, rgRefCounts, rgRowStatus, [this](HROW hRow, ULONG& refs, DBROWSTATUS& status) {
         Row* row = Find(hRow);
         if (row) refs = ++row->refs;
@@ -160,103 +161,48 @@ HRESULT ResultRowset::AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBREFC
 HRESULT ResultRowset::ReleaseRows(DBCOUNTITEM cRows, const HROW rghRows[], DBROWOPTIONS[], DBREFCOUNT rgRefCounts[],
                                   DBROWSTATUS rgRowStatus[]) {
     if (cRows && !rghRows) return E_INVALIDARG;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     return EachRow(cRows, rghRows, rgRefCounts, rgRowStatus, [this](HROW hRow, ULONG& refs, DBROWSTATUS& status) {
-        Row* row = Find(hRow);
-        if (!row) {
-            status = DBROWSTATUS_E_INVALID;
-            return false;
-        }
-        if (--row->refs == 0) {
-            if (hRow == m_liveRow) m_liveRow = DB_NULL_HROW;
-            row->values.clear();
-            m_free.push_back(hRow - 1);
-        }
-        refs = row->refs;
-        return true;
+        const bool released = ReleaseRow(hRow, refs);
+        if (!released) status = DBROWSTATUS_E_INVALID;
+        return released;
     });
 }
 
+bool ResultRowset::ReleaseRow(HROW hRow, ULONG& refs) {
+    Row* row = Find(hRow);
+    if (!row) return false;
+    if (--row->refs == 0) {
+        if (hRow == m_liveRow) m_liveRow = DB_NULL_HROW;
+        row->values.clear();
+        m_free.push_back(hRow - 1);
+    }
+    refs = row->refs;
+    return true;
+}
+
 HRESULT ResultRowset::GetData(HROW hRow, HACCESSOR hAccessor, void* pData) {
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     Accessor* accessor = m_accessors.Find(hAccessor);
     if (!accessor) return DB_E_BADACCESSORHANDLE;
     Row* row = Find(hRow);
     if (!row) return DB_E_BADROWHANDLE;
     if (accessor->bindings.empty()) return S_OK;
     if (!pData) return E_INVALIDARG;
-    BYTE* data = static_cast<BYTE*>(pData);
-    size_t failed = 0;
-    for (const DBBINDING& b : accessor->bindings) {
+    return ReadBindings(accessor->bindings, static_cast<BYTE*>(pData), [&](const DBBINDING& b, DBTYPE& columnType) {
         const int column = static_cast<int>(b.iOrdinal) - 1;
-        Cell cell = row->live ? CellFromColumn(m_statement.Get(), column) : row->values[column].View();
-        bool direct = cell.kind == SQLITE_NULL || (b.wType == DBTYPE_WSTR && cell.kind == SQLITE_TEXT);
-        DBSTATUS status = ReadCell(cell, m_schema.columns[column].type, b, data, direct ? nullptr : m_converter.Get());
-        if (b.dwPart & DBPART_STATUS) memcpy(data + b.obStatus, &status, sizeof(status));
-        if (status != DBSTATUS_S_OK && status != DBSTATUS_S_ISNULL && status != DBSTATUS_S_TRUNCATED) ++failed;
-    }
-    return ErrorsResult(failed, accessor->bindings.size());
+        columnType = m_schema.columns[column].type;
+        return row->live ? CellFromColumn(m_statement.Get(), column) : row->values[column].View();
+    });
 }
 
 HRESULT ResultRowset::RestartPosition(HCHAPTER) {
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     CopyLiveRow();
     sqlite3_reset(m_statement.Get());
     m_place = Place::OnHandedRow;
     HRESULT hr = Step();
     return FAILED(hr) ? hr : DB_S_COMMANDREEXECUTED;
-}
-
-HRESULT ResultRowset::AddRefAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) {
-    Connection::Guard guard(*m_connection);
-    return m_accessors.AddRef(hAccessor, pcRefCount);
-}
-
-HRESULT ResultRowset::CreateAccessor(DBACCESSORFLAGS dwAccessorFlags, DBCOUNTITEM cBindings,
-                                     const DBBINDING rgBindings[], DBLENGTH cbRowSize, HACCESSOR* phAccessor,
-                                     DBBINDSTATUS rgStatus[]) {
-    Connection::Guard guard(*m_connection);
-    return m_accessors.Create(dwAccessorFlags, cBindings, rgBindings, cbRowSize, &m_schema, false, phAccessor,
-                              rgStatus);
-}
-
-HRESULT ResultRowset::GetBindings(HACCESSOR hAccessor, DBACCESSORFLAGS* pdwAccessorFlags, DBCOUNTITEM* pcBindings,
-                                  DBBINDING** prgBindings) {
-    Connection::Guard guard(*m_connection);
-    return m_accessors.GetBindings(hAccessor, pdwAccessorFlags, pcBindings, prgBindings);
-}
-
-HRESULT ResultRowset::ReleaseAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) {
-    Connection::Guard guard(*m_connection);
-    return m_accessors.Release(hAccessor, pcRefCount);
-}
-
-HRESULT ResultRowset::GetColumnInfo(DBORDINAL* pcColumns, DBCOLUMNINFO** prgInfo, OLECHAR** ppStringsBuffer) {
-    return DescribeColumns(m_schema, false, false, pcColumns, prgInfo, ppStringsBuffer);
-}
-
-HRESULT ResultRowset::MapColumnIDs(DBORDINAL cColumnIDs, const DBID rgColumnIDs[], DBORDINAL rgColumns[]) {
-    return MapColumnNames(m_schema, false, cColumnIDs, rgColumnIDs, rgColumns);
-}
-
-HRESULT ResultRowset::GetProperties(const ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[],
-                                    ULONG* pcPropertySets, DBPROPSET** prgPropertySets) {
-    return m_properties.Get(cPropertyIDSets, rgPropertyIDSets, pcPropertySets, prgPropertySets);
-}
-
-HRESULT ResultRowset::GetReferencedRowset(DBORDINAL iOrdinal, REFIID, IUnknown** ppReferencedRowset) {
-    if (!ppReferencedRowset) return E_INVALIDARG;
-    *ppReferencedRowset = nullptr;
-    return iOrdinal > m_schema.columns.size() ? DB_E_BADORDINAL : DB_E_NOTAREFERENCECOLUMN;
-}
-
-HRESULT ResultRowset::GetSpecification(REFIID riid, IUnknown** ppCreator) {
-    if (!ppCreator) return E_INVALIDARG;
-    return m_creator->QueryInterface(riid, reinterpret_cast<void**>(ppCreator));
-}
-
-HRESULT ResultRowset::CanConvert(DBTYPE wFromType, DBTYPE wToType, DBCONVERTFLAGS dwConvertFlags) {
-    return CanConvertColumn(m_converter, wFromType, wToType, dwConvertFlags);
 }
 
 }  // namespace orvsql

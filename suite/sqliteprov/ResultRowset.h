@@ -12,28 +12,32 @@
 #include <vector>
 
 #include "AccessorSet.h"
+#include "ComObject.h"
 #include "ComSupport.h"
 #include "Database.h"
 #include "PropertyStore.h"
+#include "RowsetCreator.h"
+#include "SharedInterfaces.h"
 #include "TableSchema.h"
 #include "ValueTransfer.h"
 
 namespace orvsql {
 
 // The statement has been stepped once: it stands on its first row, or is done.
-HRESULT OpenResultRowset(IUnknown* creator, ConnectionPtr connection, Statement statement, REFIID riid,
+HRESULT OpenResultRowset(const CreatorRef& creator, ConnectionPtr connection, Statement statement, REFIID riid,
                          IUnknown** ppRowset);
 
 class ResultRowset final : public IRowset,
-                           public IAccessor,
-                           public IColumnsInfo,
-                           public IRowsetInfo,
-                           public IConvertType {
+                           public AccessorImpl<ResultRowset>,
+                           public ColumnsInfoImpl<ResultRowset>,
+                           public RowsetInfoImpl<ResultRowset>,
+                           public ConvertTypeImpl<ResultRowset>,
+                           public SupportErrorInfoImpl<ResultRowset> {
 public:
-    ResultRowset(IUnknown* creator, ConnectionPtr connection, Statement statement);
+    ResultRowset(const CreatorRef& creator, ConnectionPtr connection, Statement statement);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ORVSQL_IUNKNOWN_REFCOUNT
+    ORVSQL_COM_OBJECT
+    static InterfaceTable<ResultRowset> Interfaces();
 
     HRESULT STDMETHODCALLTYPE AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBREFCOUNT rgRefCounts[],
                                          DBROWSTATUS rgRowStatus[]) override;
@@ -44,26 +48,17 @@ public:
                                           DBREFCOUNT rgRefCounts[], DBROWSTATUS rgRowStatus[]) override;
     HRESULT STDMETHODCALLTYPE RestartPosition(HCHAPTER hReserved) override;
 
-    HRESULT STDMETHODCALLTYPE AddRefAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) override;
-    HRESULT STDMETHODCALLTYPE CreateAccessor(DBACCESSORFLAGS dwAccessorFlags, DBCOUNTITEM cBindings,
-                                             const DBBINDING rgBindings[], DBLENGTH cbRowSize, HACCESSOR* phAccessor,
-                                             DBBINDSTATUS rgStatus[]) override;
-    HRESULT STDMETHODCALLTYPE GetBindings(HACCESSOR hAccessor, DBACCESSORFLAGS* pdwAccessorFlags,
-                                          DBCOUNTITEM* pcBindings, DBBINDING** prgBindings) override;
-    HRESULT STDMETHODCALLTYPE ReleaseAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) override;
-
-    HRESULT STDMETHODCALLTYPE GetColumnInfo(DBORDINAL* pcColumns, DBCOLUMNINFO** prgInfo,
-                                            OLECHAR** ppStringsBuffer) override;
-    HRESULT STDMETHODCALLTYPE MapColumnIDs(DBORDINAL cColumnIDs, const DBID rgColumnIDs[],
-                                           DBORDINAL rgColumns[]) override;
-
-    HRESULT STDMETHODCALLTYPE GetProperties(const ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[],
-                                            ULONG* pcPropertySets, DBPROPSET** prgPropertySets) override;
-    HRESULT STDMETHODCALLTYPE GetReferencedRowset(DBORDINAL iOrdinal, REFIID riid,
-                                                  IUnknown** ppReferencedRowset) override;
-    HRESULT STDMETHODCALLTYPE GetSpecification(REFIID riid, IUnknown** ppCreator) override;
-
-    HRESULT STDMETHODCALLTYPE CanConvert(DBTYPE wFromType, DBTYPE wToType, DBCONVERTFLAGS dwConvertFlags) override;
+    // What the shared interfaces work on.
+    MethodEntry Enter() { return MethodEntry(*m_connection); }
+    AccessorSet& Accessors() { return m_accessors; }
+    AccessorTarget AccessorsBind() const { return {&m_schema, false}; }
+    HRESULT Columns(ColumnsView& view) {
+        view.schema = &m_schema;
+        return S_OK;
+    }
+    PropertyStore& Properties() { return m_properties; }
+    IUnknown* Creator() { return m_creator.Get(); }
+    static const bool kTakesParameters = false;
 
 private:
     ~ResultRowset() = default;
@@ -80,16 +75,16 @@ private:
     void CopyLiveRow();
     HROW TakeRow();
     Row* Find(HROW row);
+    bool ReleaseRow(HROW row, ULONG& refs);
 
     std::atomic<ULONG> m_refs{1};
     ModuleRef m_module;
-    ComPtr<IUnknown> m_creator;  // the command that made the rowset
+    CreatorHold m_creator;
     ConnectionPtr m_connection;
     Statement m_statement;
     TableSchema m_schema;
     PropertyStore m_properties;
     AccessorSet m_accessors;
-    Converter m_converter;
     Place m_place;
     std::vector<Row> m_rows;
     std::vector<size_t> m_free;

@@ -6,8 +6,6 @@
 #include <new>
 
 #include "ColumnTypes.h"
-#include "ColumnsInfo.h"
-#include "Session.h"
 
 namespace orvsql {
 
@@ -78,12 +76,12 @@ bool AnyRequiredFailed(ULONG cSets, const DBPROPSET* sets) {
 
 }  // namespace
 
-HRESULT OpenTableRowset(Session* session, const ConnectionPtr& connection, const std::wstring& table,
+HRESULT OpenTableRowset(const CreatorRef& creator, const ConnectionPtr& connection, const std::wstring& table,
                         ULONG cPropertySets, DBPROPSET rgPropertySets[], REFIID riid, IUnknown** ppRowset) {
     TableSchema schema;
     HRESULT hr = LoadTableSchema(connection->Db(), table, schema);
     if (FAILED(hr)) return hr;
-    Rowset* rowset = new (std::nothrow) Rowset(session, connection, std::move(schema));
+    Rowset* rowset = new (std::nothrow) Rowset(creator, connection, std::move(schema));
     if (!rowset) return E_OUTOFMEMORY;
     HRESULT prepared = rowset->Prepare(cPropertySets, rgPropertySets);
     if (FAILED(prepared) || !ppRowset) {
@@ -95,8 +93,8 @@ HRESULT OpenTableRowset(Session* session, const ConnectionPtr& connection, const
     return FAILED(hr) ? hr : prepared;
 }
 
-Rowset::Rowset(Session* session, ConnectionPtr connection, TableSchema schema)
-    : m_sessionRef(session->Identity()),
+Rowset::Rowset(const CreatorRef& creator, ConnectionPtr connection, TableSchema schema)
+    : m_creator(creator),
       m_connection(std::move(connection)),
       m_schema(std::move(schema)),
       m_properties(kRowsetProperties, sizeof(kRowsetProperties) / sizeof(kRowsetProperties[0])) {}
@@ -156,83 +154,36 @@ DBTYPE Rowset::ColumnTypeOf(DBORDINAL ordinal) const {
     return ordinal == 0 ? static_cast<DBTYPE>(DBTYPE_BYTES) : m_schema.columns[ordinal - 1].type;
 }
 
-HRESULT Rowset::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IRowset))
-        *ppv = static_cast<IRowset*>(static_cast<IRowsetScroll*>(this));
-    else if (IsEqualIID(riid, IID_IAccessor)) *ppv = static_cast<IAccessor*>(this);
-    else if (IsEqualIID(riid, IID_IColumnsInfo)) *ppv = static_cast<IColumnsInfo*>(this);
-    else if (IsEqualIID(riid, IID_IRowsetInfo)) *ppv = static_cast<IRowsetInfo*>(this);
-    else if (IsEqualIID(riid, IID_IConvertType)) *ppv = static_cast<IConvertType*>(this);
-    else if (IsEqualIID(riid, IID_IRowsetLocate) && Has(DBPROP_IRowsetLocate)) *ppv = static_cast<IRowsetLocate*>(this);
-    else if (IsEqualIID(riid, IID_IRowsetScroll) && Has(DBPROP_IRowsetScroll)) *ppv = static_cast<IRowsetScroll*>(this);
-    else if (IsEqualIID(riid, IID_IRowsetChange) && Has(DBPROP_IRowsetChange)) *ppv = static_cast<IRowsetChange*>(this);
-    else if (IsEqualIID(riid, IID_IRowsetUpdate) && Has(DBPROP_IRowsetUpdate)) *ppv = static_cast<IRowsetUpdate*>(this);
-    else if (IsEqualIID(riid, IID_IRowsetFind) && Has(DBPROP_IRowsetFind)) *ppv = static_cast<IRowsetFind*>(this);
-    else if (IsEqualIID(riid, IID_IRowsetIdentity) && Has(DBPROP_IRowsetIdentity))
-        *ppv = static_cast<IRowsetIdentity*>(this);
-    else return E_NOINTERFACE;
-    AddRef();
+InterfaceTable<Rowset> Rowset::Interfaces() {
+    // clang-format off
+    static const InterfaceEntry<Rowset> kInterfaces[] = {
+        {&IID_IUnknown,          As<Rowset, IRowset, IRowsetScroll>, nullptr,                          true},
+        {&IID_IRowset,           As<Rowset, IRowset, IRowsetScroll>, nullptr,                          true},
+        {&IID_IAccessor,         As<Rowset, IAccessor>,              nullptr,                          false},
+        {&IID_IColumnsInfo,      As<Rowset, IColumnsInfo>,           nullptr,                          false},
+        {&IID_IRowsetInfo,       As<Rowset, IRowsetInfo>,            nullptr,                          false},
+        {&IID_IConvertType,      As<Rowset, IConvertType>,           nullptr,                          false},
+        {&IID_ISupportErrorInfo, As<Rowset, ISupportErrorInfo>,      nullptr,                          false},
+        {&IID_IRowsetLocate,     As<Rowset, IRowsetLocate>,          Asked<DBPROP_IRowsetLocate>,      true},
+        {&IID_IRowsetScroll,     As<Rowset, IRowsetScroll>,          Asked<DBPROP_IRowsetScroll>,      true},
+        {&IID_IRowsetChange,     As<Rowset, IRowsetChange>,          Asked<DBPROP_IRowsetChange>,      true},
+        {&IID_IRowsetUpdate,     As<Rowset, IRowsetUpdate>,          Asked<DBPROP_IRowsetUpdate>,      true},
+        {&IID_IRowsetFind,       As<Rowset, IRowsetFind>,            Asked<DBPROP_IRowsetFind>,        true},
+        {&IID_IRowsetIdentity,   As<Rowset, IRowsetIdentity>,        Asked<DBPROP_IRowsetIdentity>,    false},
+    };
+    // clang-format on
+    return TableOf(kInterfaces);
+}
+
+HRESULT Rowset::Columns(ColumnsView& view) {
+    view.schema = &m_schema;
+    view.bookmarks = Has(DBPROP_BOOKMARKS);
+    view.writable = Has(DBPROP_IRowsetChange);
     return S_OK;
 }
 
-HRESULT Rowset::AddRefAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) {
-    Connection::Guard guard(*m_connection);
-    return m_accessors.AddRef(hAccessor, pcRefCount);
-}
-
-HRESULT Rowset::CreateAccessor(DBACCESSORFLAGS dwAccessorFlags, DBCOUNTITEM cBindings, const DBBINDING rgBindings[],
-                               DBLENGTH cbRowSize, HACCESSOR* phAccessor, DBBINDSTATUS rgStatus[]) {
-    Connection::Guard guard(*m_connection);
-    return m_accessors.Create(dwAccessorFlags, cBindings, rgBindings, cbRowSize, &m_schema, Has(DBPROP_BOOKMARKS),
-                              phAccessor, rgStatus);
-}
-
-HRESULT Rowset::GetBindings(HACCESSOR hAccessor, DBACCESSORFLAGS* pdwAccessorFlags, DBCOUNTITEM* pcBindings,
-                            DBBINDING** prgBindings) {
-    Connection::Guard guard(*m_connection);
-    return m_accessors.GetBindings(hAccessor, pdwAccessorFlags, pcBindings, prgBindings);
-}
-
-HRESULT Rowset::ReleaseAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) {
-    Connection::Guard guard(*m_connection);
-    return m_accessors.Release(hAccessor, pcRefCount);
-}
-
-HRESULT Rowset::GetColumnInfo(DBORDINAL* pcColumns, DBCOLUMNINFO** prgInfo, OLECHAR** ppStringsBuffer) {
-    return DescribeColumns(m_schema, Has(DBPROP_BOOKMARKS), Has(DBPROP_IRowsetChange), pcColumns, prgInfo,
-                           ppStringsBuffer);
-}
-
-HRESULT Rowset::MapColumnIDs(DBORDINAL cColumnIDs, const DBID rgColumnIDs[], DBORDINAL rgColumns[]) {
-    return MapColumnNames(m_schema, Has(DBPROP_BOOKMARKS), cColumnIDs, rgColumnIDs, rgColumns);
-}
-
-HRESULT Rowset::GetProperties(const ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
-                              DBPROPSET** prgPropertySets) {
-    return m_properties.Get(cPropertyIDSets, rgPropertyIDSets, pcPropertySets, prgPropertySets);
-}
-
-HRESULT Rowset::GetReferencedRowset(DBORDINAL iOrdinal, REFIID riid, IUnknown** ppReferencedRowset) {
-    if (!ppReferencedRowset) return E_INVALIDARG;
-    *ppReferencedRowset = nullptr;
-    if (iOrdinal > m_schema.columns.size()) return DB_E_BADORDINAL;
-    if (iOrdinal != 0 || !Has(DBPROP_BOOKMARKS)) return DB_E_NOTAREFERENCECOLUMN;
-    return QueryInterface(riid, reinterpret_cast<void**>(ppReferencedRowset));
-}
-
-HRESULT Rowset::GetSpecification(REFIID riid, IUnknown** ppCreator) {
-    if (!ppCreator) return E_INVALIDARG;
-    return m_sessionRef->QueryInterface(riid, reinterpret_cast<void**>(ppCreator));
-}
-
-HRESULT Rowset::CanConvert(DBTYPE wFromType, DBTYPE wToType, DBCONVERTFLAGS dwConvertFlags) {
-    return CanConvertColumn(m_converter, wFromType, wToType, dwConvertFlags);
-}
-
 HRESULT Rowset::IsSameRow(HROW hThisRow, HROW hThatRow) {
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     RowSlot* a = m_rows.Find(hThisRow);
     RowSlot* b = m_rows.Find(hThatRow);
     if (!a || !b) return DB_E_BADROWHANDLE;

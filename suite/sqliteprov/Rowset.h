@@ -11,35 +11,37 @@
 #include <string>
 
 #include "AccessorSet.h"
+#include "ComObject.h"
 #include "ComSupport.h"
 #include "Database.h"
 #include "PropertyStore.h"
 #include "RowHandles.h"
+#include "RowsetCreator.h"
+#include "SharedInterfaces.h"
 #include "TableSchema.h"
 
 namespace orvsql {
 
-class Session;
-
 // A rowset over a table of the connection: the session's own, or a private copy of a
 // command's result.
-HRESULT OpenTableRowset(Session* session, const ConnectionPtr& connection, const std::wstring& table,
+HRESULT OpenTableRowset(const CreatorRef& creator, const ConnectionPtr& connection, const std::wstring& table,
                         ULONG cPropertySets, DBPROPSET rgPropertySets[], REFIID riid, IUnknown** ppRowset);
 
 class Rowset final : public IRowsetScroll,
-                     public IAccessor,
-                     public IColumnsInfo,
-                     public IRowsetInfo,
-                     public IConvertType,
+                     public AccessorImpl<Rowset>,
+                     public ColumnsInfoImpl<Rowset>,
+                     public RowsetInfoImpl<Rowset>,
+                     public ConvertTypeImpl<Rowset>,
                      public IRowsetUpdate,
                      public IRowsetFind,
-                     public IRowsetIdentity {
+                     public IRowsetIdentity,
+                     public SupportErrorInfoImpl<Rowset> {
 public:
-    Rowset(Session* session, ConnectionPtr connection, TableSchema schema);
+    Rowset(const CreatorRef& creator, ConnectionPtr connection, TableSchema schema);
     HRESULT Prepare(ULONG cPropertySets, DBPROPSET rgPropertySets[]);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ORVSQL_IUNKNOWN_REFCOUNT
+    ORVSQL_COM_OBJECT
+    static InterfaceTable<Rowset> Interfaces();
 
     // IRowset
     HRESULT STDMETHODCALLTYPE AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBREFCOUNT rgRefCounts[],
@@ -71,31 +73,6 @@ public:
                                              DBCOUNTITEM ulDenominator, DBROWCOUNT cRows, DBCOUNTITEM* pcRowsObtained,
                                              HROW** prghRows) override;
 
-    // IAccessor
-    HRESULT STDMETHODCALLTYPE AddRefAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) override;
-    HRESULT STDMETHODCALLTYPE CreateAccessor(DBACCESSORFLAGS dwAccessorFlags, DBCOUNTITEM cBindings,
-                                             const DBBINDING rgBindings[], DBLENGTH cbRowSize, HACCESSOR* phAccessor,
-                                             DBBINDSTATUS rgStatus[]) override;
-    HRESULT STDMETHODCALLTYPE GetBindings(HACCESSOR hAccessor, DBACCESSORFLAGS* pdwAccessorFlags,
-                                          DBCOUNTITEM* pcBindings, DBBINDING** prgBindings) override;
-    HRESULT STDMETHODCALLTYPE ReleaseAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) override;
-
-    // IColumnsInfo
-    HRESULT STDMETHODCALLTYPE GetColumnInfo(DBORDINAL* pcColumns, DBCOLUMNINFO** prgInfo,
-                                            OLECHAR** ppStringsBuffer) override;
-    HRESULT STDMETHODCALLTYPE MapColumnIDs(DBORDINAL cColumnIDs, const DBID rgColumnIDs[],
-                                           DBORDINAL rgColumns[]) override;
-
-    // IRowsetInfo
-    HRESULT STDMETHODCALLTYPE GetProperties(const ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[],
-                                            ULONG* pcPropertySets, DBPROPSET** prgPropertySets) override;
-    HRESULT STDMETHODCALLTYPE GetReferencedRowset(DBORDINAL iOrdinal, REFIID riid,
-                                                  IUnknown** ppReferencedRowset) override;
-    HRESULT STDMETHODCALLTYPE GetSpecification(REFIID riid, IUnknown** ppCreator) override;
-
-    // IConvertType
-    HRESULT STDMETHODCALLTYPE CanConvert(DBTYPE wFromType, DBTYPE wToType, DBCONVERTFLAGS dwConvertFlags) override;
-
     // IRowsetChange
     HRESULT STDMETHODCALLTYPE DeleteRows(HCHAPTER hReserved, DBCOUNTITEM cRows, const HROW rghRows[],
                                          DBROWSTATUS rgRowStatus[]) override;
@@ -124,8 +101,22 @@ public:
     // IRowsetIdentity
     HRESULT STDMETHODCALLTYPE IsSameRow(HROW hThisRow, HROW hThatRow) override;
 
+    // What the shared interfaces work on.
+    MethodEntry Enter() { return MethodEntry(*m_connection); }
+    AccessorSet& Accessors() { return m_accessors; }
+    AccessorTarget AccessorsBind() const { return {&m_schema, Has(DBPROP_BOOKMARKS)}; }
+    HRESULT Columns(ColumnsView& view);
+    PropertyStore& Properties() { return m_properties; }
+    IUnknown* Creator() { return m_creator.Get(); }
+    static const bool kTakesParameters = false;
+
 private:
     ~Rowset();
+    // The interfaces that exist only when the property asking for them is set.
+    template <DBPROPID id>
+    static bool Asked(const Rowset& rowset) {
+        return rowset.Has(id);
+    }
 
     // Where the next fetch starts: the rows with a rowid up to the gap lie behind.
     // Right after a restart, fetching backwards starts from the end instead.
@@ -181,13 +172,12 @@ private:
 
     std::atomic<ULONG> m_refs{1};
     ModuleRef m_module;
-    ComPtr<IUnknown> m_sessionRef;
+    CreatorHold m_creator;
     ConnectionPtr m_connection;
     TableSchema m_schema;
     PropertyStore m_properties;
     AccessorSet m_accessors;
     RowHandles m_rows;
-    Converter m_converter;
 
     Position m_position;
     // The walking statement and what it stands on.

@@ -30,16 +30,13 @@ HRESULT Rowset::CheckWritable(const Accessor& accessor, BYTE* pData, std::vector
     if (scratch.size() < n) scratch.resize(n);
     statuses.resize(n);
     bool failed = false;
-    IDataConvert* convert = nullptr;
     for (size_t i = 0; i < n; ++i) {
         const DBBINDING& b = accessor.bindings[i];
         DBSTATUS status;
         if (b.iOrdinal == 0) {
             status = DBSTATUS_E_PERMISSIONDENIED;
         } else {
-            DBTYPE columnType = ColumnTypeOf(b.iOrdinal);
-            if (!convert && b.wType != columnType) convert = m_converter.Get();
-            status = TakeCell(b, pData, columnType, convert, scratch[i], cells[i]);
+            status = TakeCell(b, pData, ColumnTypeOf(b.iOrdinal), scratch[i], cells[i]);
         }
         statuses[i] = status;
         if (status != DBSTATUS_S_OK && status != DBSTATUS_S_ISNULL && status != DBSTATUS_S_DEFAULT &&
@@ -108,7 +105,7 @@ HRESULT Rowset::DeleteNow(sqlite3_int64 rowid) {
 }
 
 HRESULT Rowset::SetData(HROW hRow, HACCESSOR hAccessor, void* pData) {
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     if (!Updatable(DBPROPVAL_UP_CHANGE)) return DB_E_NOTSUPPORTED;
     Accessor* accessor = nullptr;
     RowSlot* slot = nullptr;
@@ -137,7 +134,7 @@ HRESULT Rowset::SetData(HROW hRow, HACCESSOR hAccessor, void* pData) {
 
 HRESULT Rowset::InsertRow(HCHAPTER, HACCESSOR hAccessor, void* pData, HROW* phRow) {
     if (phRow) *phRow = DB_NULL_HROW;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     if (!Updatable(DBPROPVAL_UP_INSERT)) return DB_E_NOTSUPPORTED;
     Accessor* accessor = m_accessors.Find(hAccessor);
     if (!accessor) return DB_E_BADACCESSORHANDLE;
@@ -171,7 +168,7 @@ HRESULT Rowset::InsertRow(HCHAPTER, HACCESSOR hAccessor, void* pData, HROW* phRo
 
 HRESULT Rowset::DeleteRows(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBROWSTATUS rgRowStatus[]) {
     if (cRows && !rghRows) return E_INVALIDARG;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     if (!Updatable(DBPROPVAL_UP_DELETE)) return DB_E_NOTSUPPORTED;
     const bool deferred = Has(DBPROP_IRowsetUpdate);
     DBCOUNTITEM failed = 0;
@@ -242,7 +239,7 @@ HRESULT Rowset::Update(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUN
     if (pcRows) *pcRows = 0;
     if (prgRows) *prgRows = nullptr;
     if (prgRowStatus) *prgRowStatus = nullptr;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     std::vector<HROW> rows = RowsNamed(cRows, rghRows);
     std::vector<DBROWSTATUS> statuses(rows.size(), DBROWSTATUS_S_OK);
     // What each row sent is marked on its handle only once the file holds it: a
@@ -289,7 +286,7 @@ HRESULT Rowset::Undo(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBCOUNTI
     if (pcRowsUndone) *pcRowsUndone = 0;
     if (prgRowsUndone) *prgRowsUndone = nullptr;
     if (prgRowStatus) *prgRowStatus = nullptr;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     std::vector<HROW> rows = RowsNamed(cRows, rghRows);
     std::vector<DBROWSTATUS> statuses(rows.size(), DBROWSTATUS_S_OK);
     size_t failed = 0;
@@ -333,7 +330,7 @@ HRESULT Rowset::ReportRows(const std::vector<HROW>& rows, const std::vector<DBRO
 }
 
 HRESULT Rowset::GetOriginalData(HROW hRow, HACCESSOR hAccessor, void* pData) {
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     Accessor* accessor = nullptr;
     RowSlot* slot = nullptr;
     HRESULT hr = FindDataTarget(hRow, hAccessor, pData, true, accessor, slot);
@@ -348,7 +345,7 @@ HRESULT Rowset::GetPendingRows(HCHAPTER, DBPENDINGSTATUS dwRowStatus, DBCOUNTITE
     if (prgPendingStatus) *prgPendingStatus = nullptr;
     const DBPENDINGSTATUS all = DBPENDINGSTATUS_NEW | DBPENDINGSTATUS_CHANGED | DBPENDINGSTATUS_DELETED;
     if (dwRowStatus & ~all) return E_INVALIDARG;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     std::vector<HROW> rows = m_rows.Pending(dwRowStatus);
     if (rows.empty()) return S_FALSE;
     TaskArray<HROW> outRows(prgPendingRows ? rows.size() : 0);
@@ -369,7 +366,7 @@ HRESULT Rowset::GetPendingRows(HCHAPTER, DBPENDINGSTATUS dwRowStatus, DBCOUNTITE
 
 HRESULT Rowset::GetRowStatus(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRows[], DBPENDINGSTATUS rgPendingStatus[]) {
     if (cRows && (!rghRows || !rgPendingStatus)) return E_INVALIDARG;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     DBCOUNTITEM failed = 0;
     for (DBCOUNTITEM i = 0; i < cRows; ++i) {
         RowSlot* slot = m_rows.Find(rghRows[i]);

@@ -130,14 +130,14 @@ HRESULT Rowset::GetNextRows(HCHAPTER, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows,
     if (!pcRowsObtained || !prghRows) return E_INVALIDARG;
     *pcRowsObtained = 0;
     if (cRows == 0) return S_OK;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     m_fetched.clear();
     HRESULT hr = Fetch(m_position, lRowsOffset, cRows, m_fetched);
     return HandOut(m_fetched, hr, pcRowsObtained, prghRows);
 }
 
 HRESULT Rowset::RestartPosition(HCHAPTER) {
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     m_position = Position();
     return S_OK;
 }
@@ -145,7 +145,7 @@ HRESULT Rowset::RestartPosition(HCHAPTER) {
 HRESULT Rowset::AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBREFCOUNT rgRefCounts[],
                            DBROWSTATUS rgRowStatus[]) {
     if (cRows && !rghRows) return E_INVALIDARG;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     return EachRow(cRows, rghRows, rgRefCounts, rgRowStatus, [this](HROW hRow, ULONG& refs, DBROWSTATUS& status) {
         RowSlot* slot = m_rows.Find(hRow);
         status = !slot ? DBROWSTATUS_E_INVALID : slot->deleted ? DBROWSTATUS_E_DELETED : DBROWSTATUS_S_OK;
@@ -158,7 +158,7 @@ HRESULT Rowset::AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBREFCOUNT r
 HRESULT Rowset::ReleaseRows(DBCOUNTITEM cRows, const HROW rghRows[], DBROWOPTIONS[], DBREFCOUNT rgRefCounts[],
                             DBROWSTATUS rgRowStatus[]) {
     if (cRows && !rghRows) return E_INVALIDARG;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     return EachRow(cRows, rghRows, rgRefCounts, rgRowStatus, [this](HROW hRow, ULONG& refs, DBROWSTATUS& status) {
         RowSlot* slot = m_rows.Find(hRow);
         bool pending = slot && slot->pending != DBPENDINGSTATUS_UNCHANGED;
@@ -223,7 +223,7 @@ HRESULT Rowset::GetRowsAt(HWATCHREGION, HCHAPTER, DBBKMARK cbBookmark, const BYT
                           DBROWCOUNT cRows, DBCOUNTITEM* pcRowsObtained, HROW** prghRows) {
     if (!pcRowsObtained || !prghRows || !pBookmark || !cbBookmark) return E_INVALIDARG;
     *pcRowsObtained = 0;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     sqlite3_int64 gap = 0;
     HRESULT hr = GapBeforeBookmark(cbBookmark, pBookmark, gap);
     if (FAILED(hr)) return hr;
@@ -251,7 +251,7 @@ HRESULT Rowset::GetRowsAt(HWATCHREGION, HCHAPTER, DBBKMARK cbBookmark, const BYT
 HRESULT Rowset::GetRowsByBookmark(HCHAPTER, DBCOUNTITEM cRows, const DBBKMARK rgcbBookmarks[],
                                   const BYTE* rgpBookmarks[], HROW rghRows[], DBROWSTATUS rgRowStatus[]) {
     if (cRows && (!rgcbBookmarks || !rgpBookmarks || !rghRows)) return E_INVALIDARG;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     DBCOUNTITEM failed = 0;
     for (DBCOUNTITEM i = 0; i < cRows; ++i) {
         sqlite3_int64 rowid = 0;
@@ -304,7 +304,7 @@ HRESULT Rowset::RowAtIndex(DBCOUNTITEM index, sqlite3_int64& rowid, bool& found)
 HRESULT Rowset::GetApproximatePosition(HCHAPTER, DBBKMARK cbBookmark, const BYTE* pBookmark, DBCOUNTITEM* pulPosition,
                                        DBCOUNTITEM* pcRows) {
     if (cbBookmark && !pBookmark) return E_INVALIDARG;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     DBCOUNTITEM count = 0;
     HRESULT hr = CountRows(count);
     if (FAILED(hr)) return hr;
@@ -337,7 +337,7 @@ HRESULT Rowset::GetRowsAtRatio(HWATCHREGION, HCHAPTER, DBCOUNTITEM ulNumerator, 
     *pcRowsObtained = 0;
     if (ulDenominator == 0 || ulNumerator > ulDenominator) return DB_E_BADRATIO;
     if (cRows == 0) return S_OK;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     DBCOUNTITEM count = 0;
     HRESULT hr = CountRows(count);
     if (FAILED(hr)) return hr;
@@ -387,38 +387,24 @@ HRESULT Rowset::FillRow(const RowSlot& slot, const Accessor& accessor, BYTE* pDa
         HRESULT hr = LoadStored(slot.rowid, source);
         if (FAILED(hr)) return hr;
     }
-    IDataConvert* convert = nullptr;
-    size_t failed = 0;
-    for (const DBBINDING& b : accessor.bindings) {
-        DBSTATUS status;
+    HRESULT hr = ReadBindings(accessor.bindings, pData, [&](const DBBINDING& b, DBTYPE& columnType) {
+        columnType = ColumnTypeOf(b.iOrdinal);
         if (b.iOrdinal == 0) {
+            // The bookmark: the rowid, as 8 bytes or as a number.
             Cell bookmark;
-            bookmark.kind = isNew ? SQLITE_NULL : SQLITE_BLOB;
+            if (isNew) return bookmark;
+            bookmark.kind = b.wType == DBTYPE_I8 ? SQLITE_INTEGER : SQLITE_BLOB;
+            bookmark.integer = slot.rowid;
             bookmark.data = &slot.rowid;
             bookmark.bytes = sizeof(slot.rowid);
-            if (b.wType == DBTYPE_I8 && !isNew) {
-                bookmark.kind = SQLITE_INTEGER;
-                bookmark.integer = slot.rowid;
-            }
-            status = ReadCell(bookmark, DBTYPE_BYTES, b, pData, nullptr);
-        } else {
-            const StoredCell* pending = nullptr;
-            if (!original && !slot.changes.empty() && slot.changes[b.iOrdinal - 1].present)
-                pending = &slot.changes[b.iOrdinal - 1];
-            Cell cell = pending ? pending->View()
-                        : isNew ? Cell()
-                                : CellFromColumn(source, static_cast<int>(b.iOrdinal));
-            DBTYPE columnType = ColumnTypeOf(b.iOrdinal);
-            // The stored class may differ from the column's type whatever the binding.
-            bool direct = cell.kind == SQLITE_NULL || (b.wType == DBTYPE_WSTR && cell.kind == SQLITE_TEXT);
-            if (!direct && !convert) convert = m_converter.Get();
-            status = ReadCell(cell, columnType, b, pData, convert);
+            return bookmark;
         }
-        if (b.dwPart & DBPART_STATUS) memcpy(pData + b.obStatus, &status, sizeof(status));
-        if (status != DBSTATUS_S_OK && status != DBSTATUS_S_ISNULL && status != DBSTATUS_S_TRUNCATED) ++failed;
-    }
+        if (!original && !slot.changes.empty() && slot.changes[b.iOrdinal - 1].present)
+            return slot.changes[b.iOrdinal - 1].View();
+        return isNew ? Cell() : CellFromColumn(source, static_cast<int>(b.iOrdinal));
+    });
     if (source == m_byRowid.Get()) sqlite3_reset(source);
-    return ErrorsResult(failed, accessor.bindings.size());
+    return hr;
 }
 
 HRESULT Rowset::FindDataTarget(HROW hRow, HACCESSOR hAccessor, const void* pData, bool original, Accessor*& accessor,
@@ -434,7 +420,7 @@ HRESULT Rowset::FindDataTarget(HROW hRow, HACCESSOR hAccessor, const void* pData
 }
 
 HRESULT Rowset::GetData(HROW hRow, HACCESSOR hAccessor, void* pData) {
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     Accessor* accessor = nullptr;
     RowSlot* slot = nullptr;
     HRESULT hr = FindDataTarget(hRow, hAccessor, pData, false, accessor, slot);

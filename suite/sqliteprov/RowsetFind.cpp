@@ -162,7 +162,7 @@ HRESULT Rowset::FindNextRow(HCHAPTER, HACCESSOR hAccessor, void* pFindValue, DBC
                             DBCOUNTITEM* pcRowsObtained, HROW** prghRows) {
     if (!pcRowsObtained || !prghRows || (cbBookmark && !pBookmark) || (!cbBookmark && pBookmark)) return E_INVALIDARG;
     *pcRowsObtained = 0;
-    Connection::Guard guard(*m_connection);
+    MethodEntry entry = Enter();
     Accessor* accessor = m_accessors.Find(hAccessor);
     if (!accessor) return DB_E_BADACCESSORHANDLE;
     if (accessor->bindings.size() != 1 || accessor->bindings[0].iOrdinal == 0) return DB_E_BADBINDINFO;

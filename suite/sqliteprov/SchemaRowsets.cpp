@@ -171,8 +171,8 @@ HRESULT OpenSchemaRowset(Session* session, REFGUID rguidSchema, ULONG cRestricti
     if (!ppRowset || (cRestrictions && !rgRestrictions) || (cPropertySets && !rgPropertySets)) return E_INVALIDARG;
     const SchemaRowset* schema = FindSchema(rguidSchema);
     if (!schema || cRestrictions > schema->restrictions) return E_INVALIDARG;
+    // The session's GetRowset holds the connection's lock.
     Connection& connection = *session->Database();
-    Connection::Guard guard(connection);
     RegisterFunctions(connection.Db());
     Statement query;
     int rc = query.Prepare(connection.Db(), schema->query);
@@ -184,7 +184,8 @@ HRESULT OpenSchemaRowset(Session* session, REFGUID rguidSchema, ULONG cRestricti
     ConnectionPtr copy;
     HRESULT hr = CopyResult(connection.Db(), query.Get(), copy, schema->columns);
     if (FAILED(hr)) return hr;
-    return OpenTableRowset(session, copy, kResultTable, cPropertySets, rgPropertySets, riid, ppRowset);
+    return OpenTableRowset({session->Identity(), nullptr}, copy, kResultTable, cPropertySets, rgPropertySets, riid,
+                           ppRowset);
 }
 
 }  // namespace orvsql

@@ -65,19 +65,21 @@ Session::~Session() {
     m_source->SessionClosed();
 }
 
-HRESULT Session::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOpenRowset)) *ppv = static_cast<IOpenRowset*>(this);
-    else if (IsEqualIID(riid, IID_IGetDataSource)) *ppv = static_cast<IGetDataSource*>(this);
-    else if (IsEqualIID(riid, IID_ISessionProperties)) *ppv = static_cast<ISessionProperties*>(this);
-    else if (IsEqualIID(riid, IID_IDBCreateCommand)) *ppv = static_cast<IDBCreateCommand*>(this);
-    else if (IsEqualIID(riid, IID_IDBSchemaRowset)) *ppv = static_cast<IDBSchemaRowset*>(this);
-    else if (IsEqualIID(riid, IID_ITransactionLocal) || IsEqualIID(riid, IID_ITransaction))
-        *ppv = static_cast<ITransactionLocal*>(this);
-    else return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
+InterfaceTable<Session> Session::Interfaces() {
+    // clang-format off
+    static const InterfaceEntry<Session> kInterfaces[] = {
+        {&IID_IUnknown,           As<Session, IOpenRowset>,        nullptr, true},
+        {&IID_IOpenRowset,        As<Session, IOpenRowset>,        nullptr, true},
+        {&IID_IGetDataSource,     As<Session, IGetDataSource>,     nullptr, false},
+        {&IID_ISessionProperties, As<Session, ISessionProperties>, nullptr, false},
+        {&IID_IDBCreateCommand,   As<Session, IDBCreateCommand>,   nullptr, false},
+        {&IID_IDBSchemaRowset,    As<Session, IDBSchemaRowset>,    nullptr, true},
+        {&IID_ITransactionLocal,  As<Session, ITransactionLocal>,  nullptr, true},
+        {&IID_ITransaction,       As<Session, ITransactionLocal>,  nullptr, true},
+        {&IID_ISupportErrorInfo,  As<Session, ISupportErrorInfo>,  nullptr, false},
+    };
+    // clang-format on
+    return TableOf(kInterfaces);
 }
 
 HRESULT Session::GetDataSource(REFIID riid, IUnknown** ppDataSource) {
@@ -95,8 +97,8 @@ HRESULT Session::OpenRowset(IUnknown* pUnkOuter, DBID* pTableID, DBID* pIndexID,
     if (pUnkOuter) return DB_E_NOAGGREGATION;
     std::wstring name;
     if (!TableName(pTableID, name)) return DB_E_NOTABLE;
-    Connection::Guard guard(*m_connection);
-    return OpenTableRowset(this, m_connection, name, cPropertySets, rgPropertySets, riid, ppRowset);
+    MethodEntry entry = Enter();
+    return OpenTableRowset({Identity(), nullptr}, m_connection, name, cPropertySets, rgPropertySets, riid, ppRowset);
 }
 
 HRESULT Session::GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
@@ -119,6 +121,7 @@ HRESULT Session::GetRowset(IUnknown* pUnkOuter, REFGUID rguidSchema, ULONG cRest
                            const VARIANT rgRestrictions[], REFIID riid, ULONG cPropertySets, DBPROPSET rgPropertySets[],
                            IUnknown** ppRowset) {
     if (ppRowset) *ppRowset = nullptr;
+    MethodEntry entry = Enter();
     if (pUnkOuter) return DB_E_NOAGGREGATION;
     return OpenSchemaRowset(this, rguidSchema, cRestrictions, rgRestrictions, riid, cPropertySets, rgPropertySets,
                             ppRowset);
@@ -133,8 +136,8 @@ HRESULT Session::StartTransaction(ISOLEVEL isoLevel, ULONG isoFlags, ITransactio
     bool known = false;
     for (ULONG level : kIsolationLevels) known = known || level == static_cast<ULONG>(isoLevel);
     if (!known) return XACT_E_ISOLATIONLEVEL;
+    MethodEntry entry = Enter();
     if (m_inTransaction) return XACT_E_XTIONEXISTS;
-    Connection::Guard guard(*m_connection);
     if (!sqlite3_get_autocommit(m_connection->Db())) return XACT_E_XTIONEXISTS;
     bool readOnly = sqlite3_db_readonly(m_connection->Db(), "main") == 1;
     // Taking the write lock at the start keeps two writers from deadlocking later.
@@ -147,8 +150,8 @@ HRESULT Session::StartTransaction(ISOLEVEL isoLevel, ULONG isoFlags, ITransactio
 }
 
 HRESULT Session::EndTransaction(const char* sql, BOOL retaining) {
+    MethodEntry entry = Enter();
     if (!m_inTransaction) return XACT_E_NOTRANSACTION;
-    Connection::Guard guard(*m_connection);
     HRESULT hr = m_connection->Exec(sql);
     m_connection->Touch();
     if (FAILED(hr)) {

@@ -6,6 +6,7 @@
 #include <oledb.h>
 #include <transact.h>
 
+#include "ComObject.h"
 #include "ComSupport.h"
 #include "Database.h"
 #include "PropertyStore.h"
@@ -22,12 +23,13 @@ class Session final : public IGetDataSource,
                       public ISessionProperties,
                       public IDBCreateCommand,
                       public IDBSchemaRowset,
-                      public ITransactionLocal {
+                      public ITransactionLocal,
+                      public SupportErrorInfoImpl<Session> {
 public:
     Session(DataSource* source, ConnectionPtr connection);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ORVSQL_IUNKNOWN_REFCOUNT
+    ORVSQL_COM_OBJECT
+    static InterfaceTable<Session> Interfaces();
 
     HRESULT STDMETHODCALLTYPE GetDataSource(REFIID riid, IUnknown** ppDataSource) override;
 
@@ -55,6 +57,7 @@ public:
     const ConnectionPtr& Database() const noexcept { return m_connection; }
     bool InTransaction() const noexcept { return m_inTransaction; }
     IUnknown* Identity() noexcept { return static_cast<IOpenRowset*>(this); }
+    MethodEntry Enter() { return MethodEntry(*m_connection); }
 
 private:
     ~Session();

@@ -3,12 +3,14 @@
 #include <oledberr.h>
 #include <msdaguid.h>
 
+#include <cmath>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "ColumnTypes.h"
+#include "ConversionLibrary.h"
 #include "DateText.h"
+#include "NumberConversion.h"
 
 namespace orvsql {
 
@@ -75,8 +77,8 @@ DBSTATUS CopyBytes(const void* src, DBLENGTH bytes, const DBBINDING& b, BYTE* pD
     return copied < bytes ? DBSTATUS_S_TRUNCATED : DBSTATUS_S_OK;
 }
 
-DBSTATUS Convert(DBTYPE srcType, const void* src, DBLENGTH srcBytes, const DBBINDING& b, BYTE* pData,
-                 IDataConvert* convert) {
+DBSTATUS Convert(DBTYPE srcType, const void* src, DBLENGTH srcBytes, const DBBINDING& b, BYTE* pData) {
+    IDataConvert* convert = ConversionLibrary();
     if (!convert) return DBSTATUS_E_CANTCONVERTVALUE;
     DBLENGTH dstLength = 0;
     DBSTATUS status = DBSTATUS_S_OK;
@@ -171,15 +173,6 @@ Cell StoredCell::View() const {
     return cell;
 }
 
-IDataConvert* Converter::Get() {
-    if (!m_tried) {
-        m_tried = true;
-        CoCreateInstance(CLSID_OLEDB_CONVERSIONLIBRARY, nullptr, CLSCTX_INPROC_SERVER, IID_IDataConvert,
-                         reinterpret_cast<void**>(m_convert.Put()));
-    }
-    return m_convert.Get();
-}
-
 bool IsBindableType(DBTYPE type) {
     if (type & (DBTYPE_BYREF | DBTYPE_ARRAY | DBTYPE_VECTOR)) return false;
     switch (type) {
@@ -192,7 +185,7 @@ bool IsBindableType(DBTYPE type) {
     }
 }
 
-DBSTATUS ReadCell(const Cell& cell, DBTYPE columnType, const DBBINDING& b, BYTE* pData, IDataConvert* convert) {
+DBSTATUS ReadCell(const Cell& cell, DBTYPE columnType, const DBBINDING& b, BYTE* pData) {
     if (cell.kind == SQLITE_NULL) {
         SetLength(b, pData, 0);
         return DBSTATUS_S_ISNULL;
@@ -200,54 +193,35 @@ DBSTATUS ReadCell(const Cell& cell, DBTYPE columnType, const DBBINDING& b, BYTE*
     const bool value = (b.dwPart & DBPART_VALUE) != 0;
     double date = 0.0;
     if (columnType == DBTYPE_DATE && DateOfCell(cell, date)) {
-        if (b.wType != DBTYPE_DATE && b.wType != DBTYPE_R8)
-            return Convert(DBTYPE_DATE, &date, sizeof(date), b, pData, convert);
+        if (b.wType != DBTYPE_DATE && b.wType != DBTYPE_R8) return Convert(DBTYPE_DATE, &date, sizeof(date), b, pData);
         if (value) memcpy(pData + b.obValue, &date, sizeof(date));
         SetLength(b, pData, sizeof(date));
         return DBSTATUS_S_OK;
     }
-    switch (b.wType) {
-    case DBTYPE_WSTR:
-        if (cell.kind == SQLITE_TEXT) return CopyBytes(cell.data, cell.bytes, b, pData, sizeof(wchar_t));
-        break;
-    case DBTYPE_BYTES:
-        if (cell.kind == SQLITE_BLOB) return CopyBytes(cell.data, cell.bytes, b, pData, 0);
-        break;
-    case DBTYPE_I4:
-        if (cell.kind == SQLITE_INTEGER) {
-            if (cell.integer < std::numeric_limits<LONG>::min() || cell.integer > std::numeric_limits<LONG>::max())
-                return DBSTATUS_E_DATAOVERFLOW;
-            if (value) At<LONG>(pData, b.obValue) = static_cast<LONG>(cell.integer);
-            SetLength(b, pData, sizeof(LONG));
-            return DBSTATUS_S_OK;
-        }
-        break;
-    case DBTYPE_I8:
-        if (cell.kind == SQLITE_INTEGER) {
-            if (value) memcpy(pData + b.obValue, &cell.integer, sizeof(cell.integer));
-            SetLength(b, pData, sizeof(cell.integer));
-            return DBSTATUS_S_OK;
-        }
-        break;
-    case DBTYPE_R8:
-    case DBTYPE_DATE:
-        if (cell.kind == SQLITE_FLOAT || cell.kind == SQLITE_INTEGER) {
-            double d = cell.kind == SQLITE_FLOAT ? cell.real : static_cast<double>(cell.integer);
-            if (value) memcpy(pData + b.obValue, &d, sizeof(d));
-            SetLength(b, pData, sizeof(d));
-            return DBSTATUS_S_OK;
-        }
-        break;
-    default: break;
+    const bool number = cell.kind == SQLITE_INTEGER || cell.kind == SQLITE_FLOAT;
+    if (b.wType == DBTYPE_WSTR && cell.kind == SQLITE_TEXT)
+        return CopyBytes(cell.data, cell.bytes, b, pData, sizeof(wchar_t));
+    if (b.wType == DBTYPE_BYTES && cell.kind == SQLITE_BLOB) return CopyBytes(cell.data, cell.bytes, b, pData, 0);
+    if (number && (b.wType == DBTYPE_DATE || IsNumberType(b.wType))) {
+        // A number read as a date is the OLE Automation date it stands for.
+        const DBTYPE as = b.wType == DBTYPE_DATE ? static_cast<DBTYPE>(DBTYPE_R8) : b.wType;
+        BYTE converted[8];
+        DBLENGTH bytes = 0;
+        const DBSTATUS status = cell.kind == SQLITE_INTEGER ? IntegerAs(cell.integer, as, converted, bytes)
+                                                            : RealAs(cell.real, as, converted, bytes);
+        if (status != DBSTATUS_S_OK) return status;
+        if (value) memcpy(pData + b.obValue, converted, bytes);
+        SetLength(b, pData, bytes);
+        return DBSTATUS_S_OK;
     }
-    if (cell.kind == SQLITE_INTEGER)
-        return Convert(SourceType(cell), &cell.integer, sizeof(cell.integer), b, pData, convert);
-    if (cell.kind == SQLITE_FLOAT) return Convert(SourceType(cell), &cell.real, sizeof(cell.real), b, pData, convert);
-    return Convert(SourceType(cell), cell.data ? cell.data : L"", cell.bytes, b, pData, convert);
+    if (cell.kind == SQLITE_INTEGER) return Convert(SourceType(cell), &cell.integer, sizeof(cell.integer), b, pData);
+    if (cell.kind == SQLITE_FLOAT) return Convert(SourceType(cell), &cell.real, sizeof(cell.real), b, pData);
+    return Convert(SourceType(cell), cell.data ? cell.data : L"", cell.bytes, b, pData);
 }
 
-DBSTATUS TakeCell(const DBBINDING& b, const BYTE* pData, DBTYPE columnType, IDataConvert* convert, StoredCell& scratch,
-                  Cell& cell) {
+namespace {
+
+DBSTATUS TakeGivenCell(const DBBINDING& b, const BYTE* pData, DBTYPE columnType, StoredCell& scratch, Cell& cell) {
     DBSTATUS status = (b.dwPart & DBPART_STATUS) ? ReadAt<DBSTATUS>(pData, b.obStatus)
                                                  : static_cast<DBSTATUS>(DBSTATUS_S_OK);
     cell = Cell();
@@ -323,6 +297,7 @@ DBSTATUS TakeCell(const DBBINDING& b, const BYTE* pData, DBTYPE columnType, IDat
     }
 
     // Anything else goes through the conversion library into the column's own type.
+    IDataConvert* convert = ConversionLibrary();
     if (!convert) return DBSTATUS_E_CANTCONVERTVALUE;
     DBTYPE target;
     switch (columnType) {
@@ -355,6 +330,17 @@ DBSTATUS TakeCell(const DBBINDING& b, const BYTE* pData, DBTYPE columnType, IDat
     if (FAILED(hr) || dstStatus != DBSTATUS_S_OK) return DBSTATUS_E_CANTCONVERTVALUE;
     cell.kind = target == DBTYPE_I8 ? static_cast<int>(SQLITE_INTEGER) : static_cast<int>(SQLITE_FLOAT);
     return DBSTATUS_S_OK;
+}
+
+}  // namespace
+
+DBSTATUS TakeCell(const DBBINDING& b, const BYTE* pData, DBTYPE columnType, StoredCell& scratch, Cell& cell) {
+    const DBSTATUS status = TakeGivenCell(b, pData, columnType, scratch, cell);
+    if (status == DBSTATUS_S_OK && cell.kind == SQLITE_FLOAT && std::isnan(cell.real)) {
+        cell = Cell();
+        return DBSTATUS_E_CANTCONVERTVALUE;
+    }
+    return status;
 }
 
 }  // namespace orvsql

@@ -2,6 +2,9 @@
 // Execute, what the command tells of its parameters and columns once prepared.
 #include "ProviderFixture.h"
 
+#include <atomic>
+#include <thread>
+
 #include "HostSqlite.h"
 
 namespace sqliteprov_test {
@@ -182,6 +185,64 @@ TEST_F(Parameters, ParameterAccessorsTakeInputBindingsOnly) {
     EXPECT_EQ(command->Execute(nullptr, IID_NULL, &params, nullptr, nullptr), DB_E_ERRORSOCCURRED);
     EXPECT_EQ(three.Status(2), DBSTATUS_E_BADACCESSOR);
     EXPECT_EQ(Rows(), "");
+}
+
+double Seconds() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The command is registered "Both": another thread may let go of the accessor that an
+// Execute is binding its sets through. The release waits for the Execute (or comes
+// first, and the Execute finds no accessor); it never frees the bindings in use.
+TEST_F(Parameters, AccessorReleasedOnAnotherThreadWaitsForTheExecuteUsingIt) {
+    ComPtr<ICommandText> command = MakeCommand(m_session.Get(), L"INSERT INTO t VALUES (?, ?)");
+    RowBuffer set({{DBTYPE_I4, 4, 1}, {DBTYPE_WSTR, 40, 2}});
+    HACCESSOR handle = ParameterAccessor(command.Get(), set);
+    ASSERT_NE(handle, DB_NULL_HACCESSOR);
+    const LONG kSets = 40000;
+    ParameterSets sets;
+    for (LONG n = 0; n < kSets; ++n) {
+        set.Set<LONG>(0, n);
+        set.SetText(1, L"row " + std::to_wstring(n));
+        sets.Add(set);
+    }
+    ComPtr<IAccessor> accessor;
+    ASSERT_EQ(command->QueryInterface(IID_IAccessor, reinterpret_cast<void**>(accessor.Put())), S_OK);
+
+    std::atomic<bool> executing{false};
+    double released = 0;
+    HRESULT releaseResult = E_FAIL;
+    std::thread releaser([&] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        while (!executing) Sleep(1);
+        Sleep(20);
+        releaseResult = accessor->ReleaseAccessor(handle, nullptr);
+        released = Seconds();
+        CoUninitialize();
+    });
+    DBPARAMS params{sets.data.data(), static_cast<DB_UPARAMS>(kSets), handle};
+    const double started = Seconds();
+    executing = true;
+    const HRESULT executed = command->Execute(nullptr, IID_NULL, &params, nullptr, nullptr);
+    const double finished = Seconds();
+    releaser.join();
+
+    EXPECT_EQ(releaseResult, S_OK);
+    if (executed == DB_E_BADACCESSORHANDLE) {
+        // The release came first.
+        EXPECT_EQ(RunHostSqlite(m_path, "SELECT count(*) FROM t;"), "0\n");
+        return;
+    }
+    ASSERT_EQ(executed, S_OK);
+    // Had it not waited, the release would have returned long before the Execute did.
+    EXPECT_GT(released - started, (finished - started) / 2)
+        << "release after " << released - started << " s of an Execute of " << finished - started << " s";
+    EXPECT_EQ(RunHostSqlite(m_path, "SELECT count(*), sum(n), sum(s = 'row ' || n) FROM t;"),
+              std::to_string(kSets) + "|" + std::to_string(static_cast<long long>(kSets) * (kSets - 1) / 2) + "|" +
+                  std::to_string(kSets) + "\n");
 }
 
 }  // namespace
