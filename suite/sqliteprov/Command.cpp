@@ -141,7 +141,7 @@ HRESULT Command::OpenResult(CommandResult& result, REFIID riid, const std::vecto
     if (!result.copy) return S_OK;
     std::vector<DBPROP> props = copyProperties;
     DBPROPSET set{props.data(), static_cast<ULONG>(props.size()), DBPROPSET_ROWSET};
-    return OpenTableRowset(creator, result.copy, kResultTable, set.cProperties ? 1 : 0,
+    return OpenTableRowset(creator, result.copy, TableKind::PrivateCopy, kResultTable, set.cProperties ? 1 : 0,
                            set.cProperties ? &set : nullptr, riid, ppRowset);
 }
 
@@ -181,6 +181,7 @@ HRESULT Command::GetCommandText(GUID* pguidDialect, LPOLESTR* ppwszCommand) {
 
 HRESULT Command::SetCommandText(REFGUID rguidDialect, LPCOLESTR pwszCommand) {
     MethodEntry entry = Enter();
+    if (RowsetsOpen()) return DB_E_OBJECTOPEN;
     if (!IsEqualGUID(rguidDialect, DBGUID_DEFAULT) && !IsEqualGUID(rguidDialect, DBGUID_SQL))
         return DB_E_DIALECTNOTSUPPORTED;
     m_dialect = rguidDialect;
@@ -199,6 +200,7 @@ HRESULT Command::GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgProper
 
 HRESULT Command::SetProperties(ULONG cPropertySets, DBPROPSET rgPropertySets[]) {
     MethodEntry entry = Enter();
+    if (RowsetsOpen()) return DB_E_OBJECTOPEN;
     return m_properties.Set(cPropertySets, rgPropertySets);
 }
 

@@ -75,6 +75,9 @@ public:
 private:
     ~Command() = default;
 
+    // A rowset of the command is open: its text, parameters, preparation and properties
+    // stay as they are until the last one goes.
+    bool RowsetsOpen() const noexcept { return m_openRowsets != 0; }
     std::vector<DBPROP> CopyProperties(REFIID riid) const;
     // The text's first statement prepared, again when a rowset took it away.
     HRESULT EnsurePrepared();

@@ -11,6 +11,7 @@ namespace orvsql {
 
 HRESULT Command::Prepare(ULONG) {
     MethodEntry entry = Enter();
+    if (RowsetsOpen()) return DB_E_OBJECTOPEN;
     if (m_text.empty()) return DB_E_NOCOMMAND;
     m_prepared = Statement();
     HRESULT hr = EnsurePrepared();
@@ -20,6 +21,7 @@ HRESULT Command::Prepare(ULONG) {
 
 HRESULT Command::Unprepare() {
     MethodEntry entry = Enter();
+    if (RowsetsOpen()) return DB_E_OBJECTOPEN;
     m_prepared = Statement();
     m_prepareAsked = false;
     m_several = false;
@@ -50,6 +52,7 @@ HRESULT Command::MapParameterNames(DB_UPARAMS cParamNames, LPCWSTR rgParamNames[
 HRESULT Command::SetParameterInfo(DB_UPARAMS cParams, const DB_UPARAMS rgParamOrdinals[],
                                   const DBPARAMBINDINFO rgParamBindInfo[]) {
     MethodEntry entry = Enter();
+    if (RowsetsOpen()) return DB_E_OBJECTOPEN;
     return m_parameters.SetInfo(cParams, rgParamOrdinals, rgParamBindInfo);
 }
 

@@ -128,6 +128,13 @@ HRESULT Connection::Exec(const char* sql) {
     return S_OK;
 }
 
+void Connection::ExecAfterFailure(const char* sql) {
+    ComPtr<IErrorInfo> failure;
+    GetErrorInfo(0, failure.Put());
+    Exec(sql);
+    SetErrorInfo(0, failure.Get());
+}
+
 HRESULT Savepoint::Open() {
     m_outermost = sqlite3_get_autocommit(m_connection.Db()) != 0;
     HRESULT hr = m_connection.Exec("SAVEPOINT orvane_change");
@@ -144,13 +151,9 @@ HRESULT Savepoint::Keep() {
 }
 
 void Savepoint::Undo() {
-    // The error information of the failure that led here stays the thread's.
-    ComPtr<IErrorInfo> failure;
-    GetErrorInfo(0, failure.Put());
-    m_connection.Exec(m_outermost ? "ROLLBACK" : "ROLLBACK TO orvane_change; RELEASE orvane_change");
+    m_connection.ExecAfterFailure(m_outermost ? "ROLLBACK" : "ROLLBACK TO orvane_change; RELEASE orvane_change");
     m_connection.Touch();
     m_open = false;
-    SetErrorInfo(0, failure.Get());
 }
 
 }  // namespace orvsql

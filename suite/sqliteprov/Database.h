@@ -74,6 +74,8 @@ public:
     HRESULT Open(const std::wstring& path, bool readOnly, int busyTimeoutMs);
     sqlite3* Db() const noexcept { return m_db; }
     HRESULT Exec(const char* sql);
+    // Runs the SQL that undoes a failure; the failure's error object stays the thread's.
+    void ExecAfterFailure(const char* sql);
 
     uint64_t Generation() const noexcept { return m_generation; }
     void Touch() noexcept { ++m_generation; }

@@ -30,6 +30,10 @@ const PropertyDef kResultRowsetProperties[] = {
     {&DBPROPSET_ROWSET, DBPROP_ABORTPRESERVE, VT_BOOL, false, 1, nullptr, L"Preserve on Abort"},
     {&DBPROPSET_ROWSET, DBPROP_QUICKRESTART, VT_BOOL, false, 0, nullptr, L"Fast Restart"},
     {&DBPROPSET_ROWSET, DBPROP_MAXOPENROWS, VT_I4, false, 0, nullptr, L"Maximum Open Rows"},
+    // It reads the file as it streams, on the session's connection: what other commands
+    // of the session insert, change or delete meanwhile may show in the rows still to come.
+    {&DBPROPSET_ROWSET, DBPROP_OTHERINSERT, VT_BOOL, false, 1, nullptr, L"Others' Inserts Visible"},
+    {&DBPROPSET_ROWSET, DBPROP_OTHERUPDATEDELETE, VT_BOOL, false, 1, nullptr, L"Others' Changes Visible"},
 };
 
 // clang-format off

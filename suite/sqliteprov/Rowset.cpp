@@ -34,6 +34,9 @@ const PropertyDef kRowsetProperties[] = {
     {&DBPROPSET_ROWSET, DBPROP_CANHOLDROWS, VT_BOOL, false, 1, nullptr, L"Hold Rows"},
     {&DBPROPSET_ROWSET, DBPROP_OWNINSERT, VT_BOOL, false, 1, nullptr, L"Own Inserts Visible"},
     {&DBPROPSET_ROWSET, DBPROP_OWNUPDATEDELETE, VT_BOOL, false, 1, nullptr, L"Own Changes Visible"},
+    // A table's rowset reads each row from the file when it fetches or reads it; a copy's sees nothing but the copy.
+    {&DBPROPSET_ROWSET, DBPROP_OTHERINSERT, VT_BOOL, false, 1, nullptr, L"Others' Inserts Visible"},
+    {&DBPROPSET_ROWSET, DBPROP_OTHERUPDATEDELETE, VT_BOOL, false, 1, nullptr, L"Others' Changes Visible"},
     {&DBPROPSET_ROWSET, DBPROP_REMOVEDELETED, VT_BOOL, false, 1, nullptr, L"Remove Deleted Rows"},
     {&DBPROPSET_ROWSET, DBPROP_ORDEREDBOOKMARKS, VT_BOOL, false, 1, nullptr, L"Bookmarks Ordered"},
     {&DBPROPSET_ROWSET, DBPROP_LITERALBOOKMARKS, VT_BOOL, false, 0, nullptr, L"Literal Bookmarks"},
@@ -76,14 +79,15 @@ bool AnyRequiredFailed(ULONG cSets, const DBPROPSET* sets) {
 
 }  // namespace
 
-HRESULT OpenTableRowset(const CreatorRef& creator, const ConnectionPtr& connection, const std::wstring& table,
-                        ULONG cPropertySets, DBPROPSET rgPropertySets[], REFIID riid, IUnknown** ppRowset) {
+HRESULT OpenTableRowset(const CreatorRef& creator, const ConnectionPtr& connection, TableKind kind,
+                        const std::wstring& table, ULONG cPropertySets, DBPROPSET rgPropertySets[], REFIID riid,
+                        IUnknown** ppRowset) {
     TableSchema schema;
     HRESULT hr = LoadTableSchema(connection->Db(), table, schema);
     if (FAILED(hr)) return hr;
     Rowset* rowset = new (std::nothrow) Rowset(creator, connection, std::move(schema));
     if (!rowset) return E_OUTOFMEMORY;
-    HRESULT prepared = rowset->Prepare(cPropertySets, rgPropertySets);
+    HRESULT prepared = rowset->Prepare(cPropertySets, rgPropertySets, kind);
     if (FAILED(prepared) || !ppRowset) {
         rowset->Release();
         return prepared;
@@ -101,9 +105,13 @@ Rowset::Rowset(const CreatorRef& creator, ConnectionPtr connection, TableSchema 
 
 Rowset::~Rowset() = default;
 
-HRESULT Rowset::Prepare(ULONG cPropertySets, DBPROPSET rgPropertySets[]) {
+HRESULT Rowset::Prepare(ULONG cPropertySets, DBPROPSET rgPropertySets[], TableKind kind) {
     HRESULT propertiesResult = cPropertySets ? m_properties.Set(cPropertySets, rgPropertySets) : S_OK;
     if (AnyRequiredFailed(cPropertySets, rgPropertySets)) return DB_E_ERRORSOCCURRED;
+    if (kind == TableKind::PrivateCopy) {
+        m_properties.SetBool(DBPROPSET_ROWSET, DBPROP_OTHERINSERT, false);
+        m_properties.SetBool(DBPROPSET_ROWSET, DBPROP_OTHERUPDATEDELETE, false);
+    }
     // Interfaces that stand on others bring them along.
     if (Has(DBPROP_IRowsetUpdate) || m_properties.Number(DBPROPSET_ROWSET, DBPROP_UPDATABILITY) != 0)
         m_properties.SetBool(DBPROPSET_ROWSET, DBPROP_IRowsetChange, true);

@@ -22,10 +22,14 @@
 
 namespace orvsql {
 
-// A rowset over a table of the connection: the session's own, or a private copy of a
-// command's result.
-HRESULT OpenTableRowset(const CreatorRef& creator, const ConnectionPtr& connection, const std::wstring& table,
-                        ULONG cPropertySets, DBPROPSET rgPropertySets[], REFIID riid, IUnknown** ppRowset);
+// What the table of a rowset is: one of the session's file, which others may change, or
+// the private copy of a result, which nobody else sees.
+enum class TableKind { File, PrivateCopy };
+
+// A rowset over a table of the connection: the session's own, or a private copy's.
+HRESULT OpenTableRowset(const CreatorRef& creator, const ConnectionPtr& connection, TableKind kind,
+                        const std::wstring& table, ULONG cPropertySets, DBPROPSET rgPropertySets[], REFIID riid,
+                        IUnknown** ppRowset);
 
 class Rowset final : public IRowsetScroll,
                      public AccessorImpl<Rowset>,
@@ -38,7 +42,7 @@ class Rowset final : public IRowsetScroll,
                      public SupportErrorInfoImpl<Rowset> {
 public:
     Rowset(const CreatorRef& creator, ConnectionPtr connection, TableSchema schema);
-    HRESULT Prepare(ULONG cPropertySets, DBPROPSET rgPropertySets[]);
+    HRESULT Prepare(ULONG cPropertySets, DBPROPSET rgPropertySets[], TableKind kind);
 
     ORVSQL_COM_OBJECT
     static InterfaceTable<Rowset> Interfaces();

@@ -184,8 +184,8 @@ HRESULT OpenSchemaRowset(Session* session, REFGUID rguidSchema, ULONG cRestricti
     ConnectionPtr copy;
     HRESULT hr = CopyResult(connection.Db(), query.Get(), copy, schema->columns);
     if (FAILED(hr)) return hr;
-    return OpenTableRowset({session->Identity(), nullptr}, copy, kResultTable, cPropertySets, rgPropertySets, riid,
-                           ppRowset);
+    return OpenTableRowset({session->Identity(), nullptr}, copy, TableKind::PrivateCopy, kResultTable, cPropertySets,
+                           rgPropertySets, riid, ppRowset);
 }
 
 }  // namespace orvsql

@@ -98,7 +98,8 @@ HRESULT Session::OpenRowset(IUnknown* pUnkOuter, DBID* pTableID, DBID* pIndexID,
     std::wstring name;
     if (!TableName(pTableID, name)) return DB_E_NOTABLE;
     MethodEntry entry = Enter();
-    return OpenTableRowset({Identity(), nullptr}, m_connection, name, cPropertySets, rgPropertySets, riid, ppRowset);
+    return OpenTableRowset({Identity(), nullptr}, m_connection, TableKind::File, name, cPropertySets, rgPropertySets,
+                           riid, ppRowset);
 }
 
 HRESULT Session::GetProperties(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
@@ -149,17 +150,19 @@ HRESULT Session::StartTransaction(ISOLEVEL isoLevel, ULONG isoFlags, ITransactio
     return S_OK;
 }
 
-HRESULT Session::EndTransaction(const char* sql, BOOL retaining) {
+HRESULT Session::EndTransaction(bool commit, BOOL retaining) {
     MethodEntry entry = Enter();
     if (!m_inTransaction) return XACT_E_NOTRANSACTION;
-    HRESULT hr = m_connection->Exec(sql);
+    HRESULT hr = m_connection->Exec(commit ? "COMMIT" : "ROLLBACK");
     m_connection->Touch();
-    if (FAILED(hr)) {
-        // A commit that failed leaves the transaction open when SQLite kept it.
-        m_inTransaction = !sqlite3_get_autocommit(m_connection->Db());
-        return hr;
-    }
     m_inTransaction = false;
+    if (FAILED(hr)) {
+        // SQLite keeps a transaction whose commit could not get the file, and the lock it
+        // took on the way: it is aborted instead, so that nothing stays held, and the
+        // error object tells why.
+        if (!sqlite3_get_autocommit(m_connection->Db())) m_connection->ExecAfterFailure("ROLLBACK");
+        return commit ? XACT_E_COMMITFAILED : hr;
+    }
     if (retaining) {
         hr = m_connection->Exec("BEGIN IMMEDIATE");
         m_inTransaction = SUCCEEDED(hr);
@@ -171,12 +174,12 @@ HRESULT Session::EndTransaction(const char* sql, BOOL retaining) {
 HRESULT Session::Commit(BOOL fRetaining, DWORD grfTC, DWORD grfRM) {
     if (grfRM != 0) return XACT_E_NOTSUPPORTED;
     if (grfTC & XACTTC_ASYNC) return XACT_E_NOTSUPPORTED;
-    return EndTransaction("COMMIT", fRetaining);
+    return EndTransaction(true, fRetaining);
 }
 
 HRESULT Session::Abort(BOID*, BOOL fRetaining, BOOL fAsync) {
     if (fAsync) return XACT_E_NOTSUPPORTED;
-    return EndTransaction("ROLLBACK", fRetaining);
+    return EndTransaction(false, fRetaining);
 }
 
 HRESULT Session::GetTransactionInfo(XACTTRANSINFO* pinfo) {

@@ -61,7 +61,7 @@ public:
 
 private:
     ~Session();
-    HRESULT EndTransaction(const char* sql, BOOL retaining);
+    HRESULT EndTransaction(bool commit, BOOL retaining);
 
     std::atomic<ULONG> m_refs{1};
     ModuleRef m_module;

@@ -3,6 +3,10 @@
 
 #include <transact.h>
 
+#include <limits>
+
+#include "HostSqlite.h"
+
 namespace sqliteprov_test {
 namespace {
 
@@ -213,6 +217,59 @@ TEST_F(Change, RecordTypesComeBackAsWritten) {
     EXPECT_EQ(identity->IsSameRow(inserted, fetched), S_OK);
     rowset->ReleaseRows(1, &inserted, nullptr, nullptr, nullptr);
     rowset->ReleaseRows(1, &fetched, nullptr, nullptr, nullptr);
+}
+
+// SQLite keeps no NaN (it stores NULL instead), so one given as a value is refused
+// rather than changed; every way of writing a value takes it the same way.
+TEST_F(Change, NaNIsRefusedWhereverAValueIsWritten) {
+    OpenWith(L"CREATE TABLE t(n INTEGER, r REAL); INSERT INTO t VALUES (1, 0.5);");
+    enum class Way { Parameter, InsertRow, SetData, DeferredInsertRow, DeferredSetData };
+    for (DBTYPE type : {DBTYPE_R8, DBTYPE_R4, DBTYPE_DATE}) {
+        for (Way way : {Way::Parameter, Way::InsertRow, Way::SetData, Way::DeferredInsertRow, Way::DeferredSetData}) {
+            RowBuffer row({{DBTYPE_I4, 4, 1}, {type, 8, 2}});
+            row.Set<LONG>(0, 2);
+            if (type == DBTYPE_R4) row.Set<float>(1, std::numeric_limits<float>::quiet_NaN());
+            else row.Set<double>(1, std::numeric_limits<double>::quiet_NaN());
+            HRESULT hr = E_FAIL;
+            if (way == Way::Parameter) {
+                ComPtr<ICommandText> command = MakeCommand(m_session.Get(), L"INSERT INTO t VALUES (?, ?)");
+                std::vector<DBBINDING> bindings = row.Bindings();
+                for (DBBINDING& b : bindings) b.eParamIO = DBPARAMIO_INPUT;
+                ComPtr<IAccessor> accessor;
+                ASSERT_EQ(command->QueryInterface(IID_IAccessor, reinterpret_cast<void**>(accessor.Put())), S_OK);
+                HACCESSOR handle = DB_NULL_HACCESSOR;
+                ASSERT_EQ(accessor->CreateAccessor(DBACCESSOR_PARAMETERDATA, bindings.size(), bindings.data(),
+                                                   row.Size(), &handle, nullptr),
+                          S_OK);
+                DBPARAMS params{row.Data(), 1, handle};
+                hr = command->Execute(nullptr, IID_NULL, &params, nullptr, nullptr);
+            } else {
+                const bool deferred = way == Way::DeferredInsertRow || way == Way::DeferredSetData;
+                ComPtr<IRowset> rowset;
+                ComPtr<IRowsetChange> change;
+                ASSERT_EQ(OpenTableAs(m_session.Get(), L"t", {deferred ? DBPROP_IRowsetUpdate : DBPROP_IRowsetChange},
+                                      rowset, IID_IRowsetChange, change),
+                          S_OK);
+                HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+                if (way == Way::InsertRow || way == Way::DeferredInsertRow) {
+                    hr = change->InsertRow(DB_NULL_HCHAPTER, accessor, row.Data(), nullptr);
+                } else {
+                    HROW first = NextRow(rowset.Get());
+                    hr = change->SetData(first, accessor, row.Data());
+                    rowset->ReleaseRows(1, &first, nullptr, nullptr, nullptr);
+                }
+                ComPtr<IRowsetUpdate> update;
+                if (deferred &&
+                    SUCCEEDED(rowset->QueryInterface(IID_IRowsetUpdate, reinterpret_cast<void**>(update.Put()))))
+                    update->Update(DB_NULL_HCHAPTER, 0, nullptr, nullptr, nullptr, nullptr);
+            }
+            EXPECT_EQ(hr, DB_E_ERRORSOCCURRED) << "type " << type << ", way " << static_cast<int>(way);
+            EXPECT_EQ(row.Status(1), DBSTATUS_E_CANTCONVERTVALUE)
+                << "type " << type << ", way " << static_cast<int>(way);
+            EXPECT_EQ(row.Status(0), DBSTATUS_S_OK);
+        }
+    }
+    EXPECT_EQ(RunHostSqlite(m_path, "SELECT n, r FROM t;"), "1|0.5\n");
 }
 
 }  // namespace

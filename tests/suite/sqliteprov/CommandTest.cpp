@@ -5,6 +5,8 @@
 
 #include <transact.h>
 
+#include <functional>
+
 #include "HostSqlite.h"
 
 namespace sqliteprov_test {
@@ -185,6 +187,76 @@ TEST_F(Command, ResultsMadeInsideATransactionOutliveItsAbort) {
     const std::vector<std::wstring> all = {L"one", L"two", L"three"};
     EXPECT_EQ(FirstColumn(streamed.Get()), all);
     EXPECT_EQ(FirstColumn(copied.Get()), all);
+}
+
+TEST_F(Command, TextParametersPreparationAndPropertiesStayWhileARowsetOfItIsOpen) {
+    ComPtr<ICommandText> command = MakeCommand(m_session.Get(), L"SELECT n FROM t ORDER BY n");
+    ComPtr<ICommandPrepare> prepare;
+    ComPtr<ICommandWithParameters> parameters;
+    ComPtr<ICommandProperties> properties;
+    ASSERT_EQ(command->QueryInterface(IID_ICommandPrepare, reinterpret_cast<void**>(prepare.Put())), S_OK);
+    ASSERT_EQ(command->QueryInterface(IID_ICommandWithParameters, reinterpret_cast<void**>(parameters.Put())), S_OK);
+    ASSERT_EQ(command->QueryInterface(IID_ICommandProperties, reinterpret_cast<void**>(properties.Put())), S_OK);
+    RowsetProperties scroll({DBPROP_IRowsetScroll});
+    DB_UPARAMS ordinal = 1;
+    DBPARAMBINDINFO bind{};
+    bind.pwszDataSourceType = const_cast<wchar_t*>(L"DBTYPE_I4");
+    bind.dwFlags = DBPARAMFLAGS_ISINPUT;
+    const std::function<HRESULT()> changes[] = {
+        [&] { return command->SetCommandText(DBGUID_DEFAULT, L"SELECT s FROM t ORDER BY n"); },
+        [&] { return prepare->Prepare(0); },
+        [&] { return prepare->Unprepare(); },
+        [&] { return parameters->SetParameterInfo(1, &ordinal, &bind); },
+        [&] { return properties->SetProperties(scroll.Count(), scroll.Sets()); },
+    };
+    // Both kinds of rowset a command gives hold it.
+    for (REFIID riid : {IID_IRowset, IID_IRowsetLocate}) {
+        ComPtr<IRowset> open;
+        ASSERT_EQ(command->Execute(nullptr, riid, nullptr, nullptr, reinterpret_cast<IUnknown**>(open.Put())), S_OK);
+        for (size_t i = 0; i < sizeof(changes) / sizeof(changes[0]); ++i)
+            EXPECT_EQ(changes[i](), DB_E_OBJECTOPEN) << "change " << i;
+        // Another Execute runs the text the command had.
+        ComPtr<IRowset> again;
+        ASSERT_EQ(command->Execute(nullptr, IID_IRowset, nullptr, nullptr, reinterpret_cast<IUnknown**>(again.Put())),
+                  S_OK);
+        EXPECT_EQ(FirstColumn(again.Get()), (std::vector<std::wstring>{L"1", L"2", L"3"}));
+    }
+    for (size_t i = 0; i < sizeof(changes) / sizeof(changes[0]); ++i) EXPECT_EQ(changes[i](), S_OK) << "change " << i;
+    ASSERT_EQ(command->SetCommandText(DBGUID_DEFAULT, L"SELECT s FROM t ORDER BY n"), S_OK);
+    ComPtr<IRowset> changed;
+    ASSERT_EQ(command->Execute(nullptr, IID_IRowset, nullptr, nullptr, reinterpret_cast<IUnknown**>(changed.Put())),
+              S_OK);
+    EXPECT_EQ(FirstColumn(changed.Get()), (std::vector<std::wstring>{L"one", L"two", L"three"}));
+}
+
+// A streamed rowset and a table's read the file as they go, on the session's
+// connection, so what other commands change meanwhile may show; a copy shows nothing.
+TEST_F(Command, RowsetsSayWhetherOthersChangesShow) {
+    ComPtr<ICommandText> command = MakeCommand(m_session.Get(), L"SELECT n FROM t");
+    ComPtr<IRowset> streamed, copied, table;
+    ASSERT_EQ(command->Execute(nullptr, IID_IRowset, nullptr, nullptr, reinterpret_cast<IUnknown**>(streamed.Put())),
+              S_OK);
+    ASSERT_EQ(
+        command->Execute(nullptr, IID_IRowsetLocate, nullptr, nullptr, reinterpret_cast<IUnknown**>(copied.Put())),
+        S_OK);
+    ASSERT_EQ(OpenTable(m_session.Get(), L"t", table), S_OK);
+    const struct {
+        IRowset* rowset;
+        VARIANT_BOOL shows;
+    } cases[] = {{streamed.Get(), VARIANT_TRUE}, {table.Get(), VARIANT_TRUE}, {copied.Get(), VARIANT_FALSE}};
+    for (const auto& c : cases) {
+        ComPtr<IRowsetInfo> info;
+        ASSERT_EQ(c.rowset->QueryInterface(IID_IRowsetInfo, reinterpret_cast<void**>(info.Put())), S_OK);
+        for (DBPROPID id : {DBPROP_OTHERINSERT, DBPROP_OTHERUPDATEDELETE}) {
+            DBPROPIDSET idSet{&id, 1, DBPROPSET_ROWSET};
+            ULONG count = 0;
+            DBPROPSET* sets = nullptr;
+            ASSERT_EQ(info->GetProperties(1, &idSet, &count, &sets), S_OK) << id;
+            EXPECT_EQ(sets[0].rgProperties[0].vValue.boolVal, c.shows) << id;
+            CoTaskMemFree(sets[0].rgProperties);
+            CoTaskMemFree(sets);
+        }
+    }
 }
 
 }  // namespace

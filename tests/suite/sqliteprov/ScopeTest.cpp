@@ -160,5 +160,42 @@ TEST_F(Scope, UpdateWhoseCommitFailsKeepsEveryChangePendingForARetry) {
     EXPECT_EQ(Numbers(), "3,4,10\n");
 }
 
+// In rollback-journal mode (the default for a file), a reader stops a commit: another
+// session of the data source streaming a result keeps its read lock.
+TEST_F(Scope, CommitThatCannotGetTheFileAbortsAndHoldsNothing) {
+    OpenWith(L"CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (1), (2);", kTimeoutSeconds);
+    ASSERT_EQ(Execute(m_session.Get(), L"PRAGMA journal_mode=DELETE"), S_OK);
+    ComPtr<IOpenRowset> readerSession = CreateSession(m_source.Get());
+    ASSERT_TRUE(readerSession);
+    ComPtr<ITransactionLocal> transaction = TransactionOf(m_session.Get());
+    for (BOOL retaining : {FALSE, TRUE}) {
+        HRESULT hr = E_FAIL;
+        ComPtr<IRowset> reader = Query(readerSession.Get(), L"SELECT n FROM t", hr);
+        ASSERT_EQ(hr, S_OK);
+        HROW held = NextRow(reader.Get());
+        ASSERT_NE(held, DB_NULL_HROW);
+        ASSERT_EQ(Start(transaction.Get()), S_OK);
+        ASSERT_EQ(Execute(m_session.Get(), L"INSERT INTO t VALUES (3)"), S_OK);
+
+        TakeErrorText();
+        EXPECT_EQ(transaction->Commit(retaining, XACTTC_SYNC, 0), XACT_E_COMMITFAILED) << retaining;
+        EXPECT_EQ(TakeErrorText(), L"database is locked");
+        XACTTRANSINFO info{};
+        EXPECT_EQ(transaction->GetTransactionInfo(&info), XACT_E_NOTRANSACTION);
+        // Nothing of the session holds the file: a fresh data source opens it while the
+        // reader still reads.
+        HRESULT opened = E_FAIL;
+        OpenByClsid(m_path, &opened, kTimeoutSeconds);
+        EXPECT_EQ(opened, S_OK);
+        reader->ReleaseRows(1, &held, nullptr, nullptr, nullptr);
+        reader.Reset();
+        EXPECT_EQ(Numbers(), "1,2\n");
+    }
+    ASSERT_EQ(Start(transaction.Get()), S_OK);
+    ASSERT_EQ(Execute(m_session.Get(), L"INSERT INTO t VALUES (4)"), S_OK);
+    ASSERT_EQ(transaction->Commit(FALSE, XACTTC_SYNC, 0), S_OK);
+    EXPECT_EQ(Numbers(), "1,2,4\n");
+}
+
 }  // namespace
 }  // namespace sqliteprov_test

@@ -25,7 +25,8 @@ std::wstring Shown(RowBuffer& row, size_t i, DBTYPE type) {
     switch (type) {
     case DBTYPE_I4: return std::to_wstring(row.Value<LONG>(i));
     case DBTYPE_I8: return std::to_wstring(row.Value<LONGLONG>(i));
-    case DBTYPE_R8: swprintf(text, 64, L"%g", row.Value<double>(i)); return text;
+    case DBTYPE_R8:
+    case DBTYPE_DATE: swprintf(text, 64, L"%g", row.Value<double>(i)); return text;
     default: return row.Text(i);
     }
 }
@@ -61,6 +62,77 @@ TEST_F(Values, EveryStoredClassReadsInTheColumnsOwnType) {
             rowset->GetData(h, accessor, row.Data());
             EXPECT_EQ(Shown(row, 0, c.type), expected) << "column " << c.column << " as type " << c.type;
             rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
+        }
+    }
+}
+
+// The kinds of rowset a stored value can be read through.
+enum class Through { Table, Stream, Copy };
+
+ComPtr<IRowset> OpenThrough(Through kind, IOpenRowset* session, const wchar_t* table) {
+    ComPtr<IRowset> rowset;
+    if (kind == Through::Table) {
+        OpenTable(session, table, rowset);
+        return rowset;
+    }
+    // The copy is what a command asked for bookmarks gives.
+    ComPtr<ICommandText> command = MakeCommand(session, std::wstring(L"SELECT * FROM ") + table);
+    ComPtr<IRowsetLocate> copy;
+    if (!command) return rowset;
+    if (kind == Through::Stream)
+        command->Execute(nullptr, IID_IRowset, nullptr, nullptr, reinterpret_cast<IUnknown**>(rowset.Put()));
+    else if (SUCCEEDED(command->Execute(nullptr, IID_IRowsetLocate, nullptr, nullptr,
+                                        reinterpret_cast<IUnknown**>(copy.Put()))))
+        copy->QueryInterface(IID_IRowset, reinterpret_cast<void**>(rowset.Put()));
+    return rowset;
+}
+
+TEST_F(Values, EveryKindOfRowsetReadsAValueAlike) {
+    WrittenByHost(
+        "CREATE TABLE v(i INTEGER, r REAL, d DATE);"
+        "INSERT INTO v VALUES (-5, 1e300, '2023-03-15 12:00:00');");
+    const struct {
+        DBORDINAL column;
+        DBTYPE type;
+        DBSTATUS status;
+        const wchar_t* value;  // null: a value, the same through every kind
+        // clang-format off
+    } cases[] = {
+        {1, DBTYPE_I4,   DBSTATUS_S_OK,           L"-5"},
+        {1, DBTYPE_UI1,  DBSTATUS_E_SIGNMISMATCH, nullptr},
+        {1, DBTYPE_UI2,  DBSTATUS_E_SIGNMISMATCH, nullptr},
+        {1, DBTYPE_UI4,  DBSTATUS_E_SIGNMISMATCH, nullptr},
+        {1, DBTYPE_UI8,  DBSTATUS_E_SIGNMISMATCH, nullptr},
+        {1, DBTYPE_WSTR, DBSTATUS_S_OK,           L"-5"},
+        {2, DBTYPE_I8,   DBSTATUS_E_DATAOVERFLOW, nullptr},
+        {2, DBTYPE_I4,   DBSTATUS_E_DATAOVERFLOW, nullptr},
+        {2, DBTYPE_R4,   DBSTATUS_E_DATAOVERFLOW, nullptr},
+        {2, DBTYPE_R8,   DBSTATUS_S_OK,           L"1e+300"},
+        {3, DBTYPE_DATE, DBSTATUS_S_OK,           L"45000.5"},
+        {3, DBTYPE_WSTR, DBSTATUS_S_OK,           nullptr},
+        {3, DBTYPE_R8,   DBSTATUS_S_OK,           L"45000.5"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::wstring first;
+        for (Through kind : {Through::Table, Through::Stream, Through::Copy}) {
+            const int k = static_cast<int>(kind);
+            ComPtr<IRowset> rowset = OpenThrough(kind, m_session.Get(), L"v");
+            ASSERT_TRUE(rowset) << "kind " << k;
+            RowBuffer row({{c.type, 64, c.column}});
+            HACCESSOR accessor = row.CreateAccessor(rowset.Get());
+            HROW h = NextRow(rowset.Get());
+            ASSERT_NE(h, DB_NULL_HROW);
+            rowset->GetData(h, accessor, row.Data());
+            rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
+            EXPECT_EQ(row.Status(0), c.status) << "column " << c.column << " as type " << c.type << ", kind " << k;
+            if (c.status != DBSTATUS_S_OK) continue;
+            const std::wstring shown = Shown(row, 0, c.type);
+            if (c.value) {
+                EXPECT_EQ(shown, c.value) << "column " << c.column << " as type " << c.type << ", kind " << k;
+            }
+            if (kind == Through::Table) first = shown;
+            else EXPECT_EQ(shown, first) << "column " << c.column << " as type " << c.type << ", kind " << k;
         }
     }
 }
