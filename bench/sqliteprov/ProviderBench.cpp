@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,80 @@ double ProviderParameterInsert(Provider& provider) {
     return Now() - start;
 }
 
+// Raw SQLite: n rows into an empty copy of the phonebook table, from preparing the insert
+// to the commit.
+double RawInsertRows(sqlite3* db, const char* table, int n) {
+    sqlite3_exec(db, ("DELETE FROM " + std::string(table)).c_str(), nullptr, nullptr, nullptr);
+    Record record;
+    double start = Now();
+    std::string sql = "INSERT INTO " + std::string(table) + " VALUES (?";
+    for (size_t c = 1; c < kColumns; ++c) sql += ",?";
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, (sql + ")").c_str(), -1, &insert, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < n; ++i) {
+        record.Fill(i);
+        for (size_t c = 0; c < kColumns; ++c) {
+            if (kPhonebook[c].type == DBTYPE_I4)
+                sqlite3_bind_int(insert, static_cast<int>(c + 1), *reinterpret_cast<LONG*>(record.Value(c)));
+            else
+                sqlite3_bind_text16(insert, static_cast<int>(c + 1), record.Value(c),
+                                    static_cast<int>(record.Length(c)), SQLITE_STATIC);
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(insert);
+    return Now() - start;
+}
+
+// The provider: the same n rows as an agent writes them, from making the command (a new
+// one each time) to the commit: a prepared INSERT, one parameter set per Execute.
+double ProviderInsertRows(Provider& provider, const wchar_t* table, int n) {
+    std::wstring wide(table);
+    if (!Check(provider.Execute("DELETE FROM " + std::string(wide.begin(), wide.end())), "delete")) return 0;
+    Record record;
+    std::vector<DBBINDING> bindings = record.bindings;
+    for (DBBINDING& b : bindings) b.eParamIO = DBPARAMIO_INPUT;
+    double start = Now();
+    ComPtr<IDBCreateCommand> create;
+    ComPtr<ICommandText> command;
+    provider.session->QueryInterface(IID_IDBCreateCommand, reinterpret_cast<void**>(create.Put()));
+    create->CreateCommand(nullptr, IID_ICommandText, reinterpret_cast<IUnknown**>(command.Put()));
+    std::wstring sql = L"INSERT INTO " + wide + L" VALUES (?";
+    for (size_t c = 1; c < kColumns; ++c) sql += L",?";
+    command->SetCommandText(DBGUID_DEFAULT, (sql + L")").c_str());
+    ComPtr<ICommandPrepare> prepare;
+    command->QueryInterface(IID_ICommandPrepare, reinterpret_cast<void**>(prepare.Put()));
+    prepare->Prepare(static_cast<ULONG>(n));
+    ComPtr<IAccessor> accessor;
+    command->QueryInterface(IID_IAccessor, reinterpret_cast<void**>(accessor.Put()));
+    HACCESSOR h = DB_NULL_HACCESSOR;
+    accessor->CreateAccessor(DBACCESSOR_PARAMETERDATA, bindings.size(), bindings.data(), record.data.size(), &h,
+                             nullptr);
+    ComPtr<ITransactionLocal> transaction;
+    provider.session->QueryInterface(IID_ITransactionLocal, reinterpret_cast<void**>(transaction.Put()));
+    transaction->StartTransaction(ISOLATIONLEVEL_READCOMMITTED, 0, nullptr, nullptr);
+    for (int i = 0; i < n; ++i) {
+        record.Fill(i);
+        DBPARAMS params{record.data.data(), 1, h};
+        if (FAILED(command->Execute(nullptr, IID_NULL, &params, nullptr, nullptr))) {
+            Check(false, "parameterised insert");
+            break;
+        }
+    }
+    transaction->Commit(FALSE, 0, 0);
+    accessor->ReleaseAccessor(h, nullptr);
+    return Now() - start;
+}
+
+// Whether the process holds the platform's data conversion library (its DLL on
+// Windows, and Wine's).
+bool ConversionLibraryLoaded() {
+    return GetModuleHandleW(L"msdadc.dll") != nullptr || GetModuleHandleW(L"oledb32.dll") != nullptr;
+}
+
 // The provider: GetNextRows and GetData, one row at a time, as the consumer templates
 // move, over a table's rowset or a command's.
 double ProviderRead(ComPtr<IRowset> rowset, long long& checksum, long& allocations) {
@@ -412,9 +487,40 @@ int main() {
     DeleteFileW(rawPath.c_str());
     DeleteFileW(providerPath.c_str());
 
+    // The agents' case first, while the provider has made no command in the process: a
+    // thousand rows into files of their own, without waiting for the disk on either side
+    // (synchronous=OFF), so that the figure is the provider's own cost; the median of
+    // five rounds, the first one included.
+    const int kSmallRows = 1000;
+    std::wstring rawSmallPath = std::wstring(temp) + L"sqliteprov-bench-raw-small.db";
+    std::wstring providerSmallPath = std::wstring(temp) + L"sqliteprov-bench-provider-small.db";
+    DeleteFileW(rawSmallPath.c_str());
+    DeleteFileW(providerSmallPath.c_str());
+    const std::string smallTable = "CREATE TABLE small" + CreateTableSql().substr(strlen("CREATE TABLE phonebook"));
+    sqlite3* rawSmall = nullptr;
+    sqlite3_open(Utf8(rawSmallPath).c_str(), &rawSmall);
+    sqlite3_exec(rawSmall, ("PRAGMA synchronous=OFF; " + smallTable).c_str(), nullptr, nullptr, nullptr);
+    std::vector<double> rawSmallRuns, providerSmallRuns;
+    {
+        Provider small;
+        if (!Check(
+                small.Open(providerSmallPath) && small.Execute("PRAGMA synchronous=OFF") && small.Execute(smallTable),
+                "small table"))
+            return 1;
+        for (int round = 0; round < kRounds; ++round) {
+            providerSmallRuns.push_back(ProviderInsertRows(small, L"small", kSmallRows));
+            rawSmallRuns.push_back(RawInsertRows(rawSmall, "small", kSmallRows));
+        }
+    }
+    const double firstSmall = providerSmallRuns[0];
+    sqlite3_close(rawSmall);
+    DeleteFileW(rawSmallPath.c_str());
+    DeleteFileW(providerSmallPath.c_str());
+
     double rawInsert = RawInsert(Utf8(rawPath));
     Provider provider;
     if (!Check(provider.Open(providerPath), "open provider")) return 1;
+
     double providerInsert = ProviderInsert(provider);
     double parameterInsert = ProviderParameterInsert(provider);
 
@@ -464,6 +570,11 @@ int main() {
            providerInsert * 1e3, providerInsert / rawInsert);
     printf("insert, parameterised:   raw %.1f ms, provider %.1f ms, ratio %.2f\n", rawInsert * 1e3,
            parameterInsert * 1e3, parameterInsert / rawInsert);
+    printf(
+        "insert, parameterised, %d rows (a new command each round): raw %.2f ms, provider %.2f ms, ratio %.2f "
+        "(first round %.2f ms)\n",
+        kSmallRows, Median(rawSmallRuns) * 1e3, Median(providerSmallRuns) * 1e3,
+        Median(providerSmallRuns) / Median(rawSmallRuns), firstSmall * 1e3);
     printf("read every row, table:   raw %.1f ms, provider %.1f ms, ratio %.2f\n", Median(rawRead) * 1e3,
            Median(tableRead) * 1e3, Median(tableRead) / Median(rawRead));
     printf("read every row, command: raw %.1f ms, provider %.1f ms, ratio %.2f\n", Median(rawRead) * 1e3,
@@ -473,6 +584,8 @@ int main() {
                providerFirst[q] * 1e3);
     for (int k = 0; k < 3; ++k)
         printf("every handle kept, %6d rows: %.2f us a row\n", kKept[k], kept[k] * 1e6 / kKept[k]);
+    printf("data conversion library loaded after every insert and read: %s\n",
+           ConversionLibraryLoaded() ? "yes" : "no");
     if (counting)
         printf(
             "heap allocations in the provider DLL while reading: table %ld (%.4f per row), command %ld (%.4f per "
