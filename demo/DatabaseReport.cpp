@@ -11,10 +11,6 @@ namespace demo {
 
 namespace {
 
-const suitecommon::SuiteTable* const kAllTables[] = {&suitecommon::kPhonebookTable, &suitecommon::kGroupTable,
-                                                     &suitecommon::kOrganiserTable, &suitecommon::kSmsTable,
-                                                     &suitecommon::kMmsTable,       &suitecommon::kProfileTable};
-
 // A text column as the row holds it: empty when null.
 CString Text(const WCHAR* psz, DBSTATUS status) {
     return status == DBSTATUS_S_OK || status == DBSTATUS_S_TRUNCATED ? CString(psz) : CString();
@@ -157,13 +153,12 @@ bool PrepareDatabases(const CString& strCommonFolder, CString& rWhy) {
         return false;
     CreateDirectoryW(strCommonFolder, nullptr);
     CreateDirectoryW(strCommonFolder + L"\\Data", nullptr);
-    for (suitecommon::Database database :
-         {suitecommon::Database::Pim, suitecommon::Database::Msg, suitecommon::Database::Set}) {
-        const CString file = suitecommon::DatabaseFile(strCommonFolder, database);
+    for (const suitecommon::SuiteDatabase* database : suitecommon::kDatabases) {
+        const CString file = suitecommon::DatabaseFile(strCommonFolder, *database);
         suitecommon::CSuiteDatabase db;
         if (Fails(db.Open(file), L"open the database", file, rWhy)) return false;
-        for (const suitecommon::SuiteTable* definition : kAllTables)
-            if (definition->database == database &&
+        for (const suitecommon::SuiteTable* definition : suitecommon::kTables)
+            if (&definition->database == database &&
                 Fails(db.EnsureTable(*definition), L"create a table in", file, rWhy))
                 return false;
     }

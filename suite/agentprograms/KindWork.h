@@ -35,24 +35,20 @@ struct WorkContext {
     std::wstring error;
 };
 
-// One data kind: the phone's records, the table they are kept in and its definition.
-template <class TItem, class TTable, const suitecommon::SuiteTable* pDefinition,
-          std::vector<TItem> phonemodel::Phone::*pItems>
+// One data kind: the phone's records and the table class they are kept in (its table's
+// definition is the one of the suite's table file that names the class).
+template <class TItem, class TTable, std::vector<TItem> phonemodel::Phone::*pItems>
 struct KindOf {
     using Item = TItem;
     using Table = TTable;
-    static const suitecommon::SuiteTable& Definition() { return *pDefinition; }
     static std::vector<Item>& Items(phonemodel::Phone& p) { return p.*pItems; }
 };
-using PhonebookKind =
-    KindOf<phonemodel::Contact, PimMdb::CPhonebook, &suitecommon::kPhonebookTable, &phonemodel::Phone::contacts>;
-using GroupKind = KindOf<phonemodel::Group, PimMdb::CGroup, &suitecommon::kGroupTable, &phonemodel::Phone::groups>;
-using OrganiserKind =
-    KindOf<phonemodel::OrgEntry, PimMdb::COrganiser, &suitecommon::kOrganiserTable, &phonemodel::Phone::organiser>;
-using SmsKind = KindOf<phonemodel::Sms, MsgMdb::CSms, &suitecommon::kSmsTable, &phonemodel::Phone::sms>;
-using MmsKind = KindOf<phonemodel::Mms, MsgMdb::CMms, &suitecommon::kMmsTable, &phonemodel::Phone::mms>;
-using ProfileKind =
-    KindOf<phonemodel::Profile, SetMdb::CProfile, &suitecommon::kProfileTable, &phonemodel::Phone::profiles>;
+using PhonebookKind = KindOf<phonemodel::Contact, PimMdb::CPhonebook, &phonemodel::Phone::contacts>;
+using GroupKind = KindOf<phonemodel::Group, PimMdb::CGroup, &phonemodel::Phone::groups>;
+using OrganiserKind = KindOf<phonemodel::OrgEntry, PimMdb::COrganiser, &phonemodel::Phone::organiser>;
+using SmsKind = KindOf<phonemodel::Sms, MsgMdb::CSms, &phonemodel::Phone::sms>;
+using MmsKind = KindOf<phonemodel::Mms, MsgMdb::CMms, &phonemodel::Phone::mms>;
+using ProfileKind = KindOf<phonemodel::Profile, SetMdb::CProfile, &phonemodel::Phone::profiles>;
 
 // Memories as a mask: 1 ME, 2 SM.
 enum : unsigned { kMemME = 1, kMemSM = 2, kMemAll = 3 };
@@ -89,7 +85,7 @@ bool Contains(const std::vector<TItem>& items, const TItem& item) {
 template <class K>
 HRESULT ReadRows(WorkContext& ctx, std::vector<typename K::Item>& rItems) {
     typename K::Table table;
-    HRESULT hr = ctx.db.OpenTable(table, K::Definition());
+    HRESULT hr = ctx.db.OpenTable(table);
     if (FAILED(hr)) return hr;
     for (hr = table.MoveFirst(); hr == S_OK; hr = table.MoveNext()) {
         typename K::Item item;
@@ -103,7 +99,7 @@ HRESULT ReadRows(WorkContext& ctx, std::vector<typename K::Item>& rItems) {
 template <class K>
 HRESULT Refresh(WorkContext& ctx, unsigned mask) {
     typename K::Table table;
-    HRESULT hr = ctx.db.OpenTable(table, K::Definition());
+    HRESULT hr = ctx.db.OpenTable(table);
     if (FAILED(hr)) return hr;
     for (hr = table.MoveFirst(); hr == S_OK; hr = table.MoveNext()) {
         typename K::Item item;

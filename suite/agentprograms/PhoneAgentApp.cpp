@@ -78,7 +78,7 @@ const struct {
     DataKind kind;
     const suitecommon::SuiteTable* tables[2];
 } kKindTables[] = {
-    {DataKind::Phonebook, {&suitecommon::kPhonebookTable, &suitecommon::kGroupTable}},
+    {DataKind::Phonebook, {&suitecommon::kPhonebookTable, &suitecommon::kPhoneGroupTable}},
     {DataKind::Organiser, {&suitecommon::kOrganiserTable, nullptr}},
     {DataKind::Sms, {&suitecommon::kSmsTable, nullptr}},
     {DataKind::Mms, {&suitecommon::kMmsTable, nullptr}},

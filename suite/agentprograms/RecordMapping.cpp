@@ -2,8 +2,18 @@
 
 #include "RowAccess.h"
 #include "DateText.h"
+#include "SuiteTables.h"
 
 namespace agentprograms {
+
+using suitecommon::ClearRow;
+using suitecommon::GetDate;
+using suitecommon::GetI4;
+using suitecommon::GetText;
+using suitecommon::PutDate;
+using suitecommon::PutI4;
+using suitecommon::PutR8;
+using suitecommon::PutText;
 
 namespace {
 
@@ -24,118 +34,130 @@ phonemodel::SmsBox BoxFromToken(const std::wstring& token) {
 }  // namespace
 
 void ToRow(const phonemodel::Contact& item, PimMdb::CPhonebookAccessor& row) {
+    using namespace suitecommon::phonebook;
     ClearRow(row);
-    PutI4(row, 1, item.index);
-    PutI4(row, 2, static_cast<LONG>(item.memory));
-    PutText(row, 3, item.name);
-    PutText(row, 4, item.number);
-    PutText(row, 5, item.email);
-    PutText(row, 6, item.group);
+    PutI4(row, kEntryIndex, item.index);
+    PutI4(row, kMemory, static_cast<LONG>(item.memory));
+    PutText(row, kName, item.name);
+    PutText(row, kNumber, item.number);
+    PutText(row, kEmail, item.email);
+    PutText(row, kGroupName, item.group);
 }
 
 void FromRow(const PimMdb::CPhonebookAccessor& row, phonemodel::Contact& item) {
-    item.index = GetI4(row, 1);
-    item.memory = MemoryOf(GetI4(row, 2));
-    item.name = GetText(row, 3);
-    item.number = GetText(row, 4);
-    item.email = GetText(row, 5);
-    item.group = GetText(row, 6);
+    using namespace suitecommon::phonebook;
+    item.index = GetI4(row, kEntryIndex);
+    item.memory = MemoryOf(GetI4(row, kMemory));
+    item.name = GetText(row, kName);
+    item.number = GetText(row, kNumber);
+    item.email = GetText(row, kEmail);
+    item.group = GetText(row, kGroupName);
 }
 
 void ToRow(const phonemodel::Group& item, PimMdb::CGroupAccessor& row) {
+    using namespace suitecommon::phonegroup;
     ClearRow(row);
-    PutI4(row, 1, item.index);
-    PutText(row, 2, item.name);
-    PutText(row, 3, item.ringTone);
+    PutI4(row, kGroupIndex, item.index);
+    PutText(row, kName, item.name);
+    PutText(row, kRingTone, item.ringTone);
 }
 
 void FromRow(const PimMdb::CGroupAccessor& row, phonemodel::Group& item) {
-    item.index = GetI4(row, 1);
-    item.name = GetText(row, 2);
-    item.ringTone = GetText(row, 3);
+    using namespace suitecommon::phonegroup;
+    item.index = GetI4(row, kGroupIndex);
+    item.name = GetText(row, kName);
+    item.ringTone = GetText(row, kRingTone);
 }
 
 void ToRow(const phonemodel::OrgEntry& item, PimMdb::COrganiserAccessor& row) {
+    using namespace suitecommon::organiser;
     ClearRow(row);
-    PutI4(row, 1, item.index);
-    PutI4(row, 2, static_cast<LONG>(item.kind));
-    PutText(row, 3, item.title);
-    PutText(row, 4, item.location);
-    PutText(row, 5, item.note);
-    PutDate(row, 6, item.start);
-    PutDate(row, 7, item.end);
-    PutI4(row, 8, item.alarmMinutes);
-    PutR8(row, 9, item.end != 0 && item.start != 0 ? item.end - item.start : 0.0);
-    PutI4(row, 10, item.done ? 1 : 0);
+    PutI4(row, kEntryIndex, item.index);
+    PutI4(row, kKind, static_cast<LONG>(item.kind));
+    PutText(row, kTitle, item.title);
+    PutText(row, kLocation, item.location);
+    PutText(row, kNote, item.note);
+    PutDate(row, kStartDate, item.start);
+    PutDate(row, kEndDate, item.end);
+    PutI4(row, kAlarmMinutes, item.alarmMinutes);
+    PutR8(row, kLengthDays, item.end != 0 && item.start != 0 ? item.end - item.start : 0.0);
+    PutI4(row, kDone, item.done ? 1 : 0);
 }
 
 void FromRow(const PimMdb::COrganiserAccessor& row, phonemodel::OrgEntry& item) {
-    item.index = GetI4(row, 1);
-    item.kind = OrgKindOf(GetI4(row, 2));
-    item.title = GetText(row, 3);
-    item.location = GetText(row, 4);
-    item.note = GetText(row, 5);
-    item.start = GetDate(row, 6);
-    item.end = GetDate(row, 7);
-    item.alarmMinutes = GetI4(row, 8) < 0 ? -1 : GetI4(row, 8);
-    item.done = GetI4(row, 10) != 0;
+    using namespace suitecommon::organiser;
+    item.index = GetI4(row, kEntryIndex);
+    item.kind = OrgKindOf(GetI4(row, kKind));
+    item.title = GetText(row, kTitle);
+    item.location = GetText(row, kLocation);
+    item.note = GetText(row, kNote);
+    item.start = GetDate(row, kStartDate);
+    item.end = GetDate(row, kEndDate);
+    item.alarmMinutes = GetI4(row, kAlarmMinutes) < 0 ? -1 : GetI4(row, kAlarmMinutes);
+    item.done = GetI4(row, kDone) != 0;
 }
 
 void ToRow(const phonemodel::Sms& item, MsgMdb::CSmsAccessor& row) {
+    using namespace suitecommon::sms;
     ClearRow(row);
-    PutI4(row, 1, item.index);
-    PutI4(row, 2, static_cast<LONG>(item.memory));
-    PutText(row, 3, item.number);
-    PutText(row, 4, phonemodel::TokenOf(item.box));
-    PutDate(row, 5, item.date);
-    if (item.read) PutDate(row, 6, item.date != 0 ? item.date : 1.0);
-    PutText(row, 7, item.text);
+    PutI4(row, kEntryIndex, item.index);
+    PutI4(row, kMemory, static_cast<LONG>(item.memory));
+    PutText(row, kNumber, item.number);
+    PutText(row, kBox, phonemodel::TokenOf(item.box));
+    PutDate(row, kSentDate, item.date);
+    if (item.read) PutDate(row, kReadDate, item.date != 0 ? item.date : 1.0);
+    PutText(row, kText, item.text);
 }
 
 void FromRow(const MsgMdb::CSmsAccessor& row, phonemodel::Sms& item) {
-    item.index = GetI4(row, 1);
-    item.memory = MemoryOf(GetI4(row, 2));
-    item.number = GetText(row, 3);
-    item.box = BoxFromToken(GetText(row, 4));
-    item.date = GetDate(row, 5);
-    item.read = GetDate(row, 6) != 0;
-    item.text = GetText(row, 7);
+    using namespace suitecommon::sms;
+    item.index = GetI4(row, kEntryIndex);
+    item.memory = MemoryOf(GetI4(row, kMemory));
+    item.number = GetText(row, kNumber);
+    item.box = BoxFromToken(GetText(row, kBox));
+    item.date = GetDate(row, kSentDate);
+    item.read = GetDate(row, kReadDate) != 0;
+    item.text = GetText(row, kText);
 }
 
 void ToRow(const phonemodel::Mms& item, MsgMdb::CMmsAccessor& row) {
+    using namespace suitecommon::mms;
     ClearRow(row);
-    PutI4(row, 1, item.index);
-    PutText(row, 2, item.from);
-    PutText(row, 3, item.subject);
-    PutText(row, 4, phonemodel::TokenOf(item.box));
-    PutText(row, 5, phonemodel::FormatDateText(item.date));
-    PutI4(row, 9, item.read ? 1 : 0);
+    PutI4(row, kEntryIndex, item.index);
+    PutText(row, kSender, item.from);
+    PutText(row, kSubject, item.subject);
+    PutText(row, kBox, phonemodel::TokenOf(item.box));
+    PutText(row, kSentDate, phonemodel::FormatDateText(item.date));
+    PutI4(row, kIsRead, item.read ? 1 : 0);
 }
 
 void FromRow(const MsgMdb::CMmsAccessor& row, phonemodel::Mms& item) {
-    item.index = GetI4(row, 1);
-    item.from = GetText(row, 2);
-    item.subject = GetText(row, 3);
-    item.box = BoxFromToken(GetText(row, 4));
-    phonemodel::ParseDateText(GetText(row, 5), item.date);
-    item.read = GetI4(row, 9) != 0;
+    using namespace suitecommon::mms;
+    item.index = GetI4(row, kEntryIndex);
+    item.from = GetText(row, kSender);
+    item.subject = GetText(row, kSubject);
+    item.box = BoxFromToken(GetText(row, kBox));
+    phonemodel::ParseDateText(GetText(row, kSentDate), item.date);
+    item.read = GetI4(row, kIsRead) != 0;
 }
 
 void ToRow(const phonemodel::Profile& item, SetMdb::CProfileAccessor& row) {
+    using namespace suitecommon::profile;
     ClearRow(row);
-    PutI4(row, 1, item.index);
-    PutText(row, 2, item.name);
-    PutText(row, 3, item.ringTone);
-    PutI4(row, 4, item.volume);
-    PutI4(row, 7, item.vibrate ? 1 : 0);
+    PutI4(row, kProfileIndex, item.index);
+    PutText(row, kName, item.name);
+    PutText(row, kRingTone, item.ringTone);
+    PutI4(row, kVolume, item.volume);
+    PutI4(row, kVibrate, item.vibrate ? 1 : 0);
 }
 
 void FromRow(const SetMdb::CProfileAccessor& row, phonemodel::Profile& item) {
-    item.index = GetI4(row, 1);
-    item.name = GetText(row, 2);
-    item.ringTone = GetText(row, 3);
-    item.volume = GetI4(row, 4);
-    item.vibrate = GetI4(row, 7) != 0;
+    using namespace suitecommon::profile;
+    item.index = GetI4(row, kProfileIndex);
+    item.name = GetText(row, kName);
+    item.ringTone = GetText(row, kRingTone);
+    item.volume = GetI4(row, kVolume);
+    item.vibrate = GetI4(row, kVibrate) != 0;
 }
 
 }  // namespace agentprograms

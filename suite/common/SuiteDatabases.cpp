@@ -5,50 +5,7 @@
 
 namespace suitecommon {
 
-// The widths follow the records' text columns, so that nothing is cut on the way.
-const SuiteTable kPhonebookTable = {
-    L"Phonebook", Database::Pim,
-    L"CREATE TABLE IF NOT EXISTS Phonebook (EntryIndex INTEGER, Memory INTEGER, Name VARCHAR(50), "
-    L"Number VARCHAR(50), Email VARCHAR(127), GroupName VARCHAR(127), Reserved7 VARCHAR(127), "
-    L"Reserved8 VARCHAR(127), Reserved9 VARCHAR(127), Reserved10 VARCHAR(255), Reserved11 VARCHAR(255), "
-    L"Reserved12 VARCHAR(255), Reserved13 VARCHAR(255), Reserved14 VARCHAR(255), Reserved15 VARCHAR(255), "
-    L"Reserved16 VARCHAR(255), Reserved17 VARCHAR(255))"};
-const SuiteTable kGroupTable = {
-    L"PhoneGroup", Database::Pim,
-    L"CREATE TABLE IF NOT EXISTS PhoneGroup (GroupIndex INTEGER, Name VARCHAR(50), RingTone VARCHAR(255), "
-    L"Reserved4 VARCHAR(255))"};
-const SuiteTable kOrganiserTable = {
-    L"Organiser", Database::Pim,
-    L"CREATE TABLE IF NOT EXISTS Organiser (EntryIndex INTEGER, Kind INTEGER, Title VARCHAR(255), "
-    L"Location VARCHAR(255), Note VARCHAR(255), StartDate DATETIME, EndDate DATETIME, AlarmMinutes INTEGER, "
-    L"LengthDays REAL, Done INTEGER, Reserved11 DATETIME, Reserved12 INTEGER, Reserved13 VARCHAR(255))"};
-const SuiteTable kSmsTable = {
-    L"Sms", Database::Msg,
-    L"CREATE TABLE IF NOT EXISTS Sms (EntryIndex INTEGER, Memory INTEGER, Number VARCHAR(50), Box VARCHAR(50), "
-    L"SentDate DATETIME, ReadDate DATETIME, Text VARCHAR(255))"};
-const SuiteTable kMmsTable = {
-    L"Mms", Database::Msg,
-    L"CREATE TABLE IF NOT EXISTS Mms (EntryIndex INTEGER, Sender VARCHAR(254), Subject VARCHAR(254), "
-    L"Box VARCHAR(254), SentDate VARCHAR(254), Reserved6 VARCHAR(254), Reserved7 VARCHAR(254), "
-    L"Reserved8 VARCHAR(254), IsRead INTEGER, Reserved10 INTEGER, Reserved11 INTEGER, Reserved12 INTEGER, "
-    L"Reserved13 INTEGER, Reserved14 INTEGER, Reserved15 INTEGER, Reserved16 INTEGER, Reserved17 INTEGER, "
-    L"Reserved18 INTEGER, Reserved19 INTEGER, Reserved20 VARCHAR(254), Reserved21 VARCHAR(254))"};
-const SuiteTable kProfileTable = {
-    L"Profile", Database::Set,
-    L"CREATE TABLE IF NOT EXISTS Profile (ProfileIndex INTEGER, Name VARCHAR(47), RingTone VARCHAR(254), "
-    L"Volume INTEGER, Reserved5 VARCHAR(63), Reserved6 VARCHAR(47), Vibrate INTEGER, Reserved8 VARCHAR(254), "
-    L"Reserved9 INTEGER, Reserved10 INTEGER, Reserved11 VARCHAR(254), Reserved12 INTEGER, "
-    L"Reserved13 VARCHAR(47), Reserved14 INTEGER, Reserved15 VARCHAR(255), Reserved16 VARCHAR(255), "
-    L"Reserved17 VARCHAR(255), Reserved18 INTEGER, Reserved19 INTEGER, Reserved20 VARCHAR(255), "
-    L"Reserved21 VARCHAR(255), Reserved22 VARCHAR(255), Reserved23 INTEGER, Reserved24 VARCHAR(255), "
-    L"Reserved25 INTEGER)"};
-
 namespace {
-
-const struct {
-    Database database;
-    const wchar_t* file;
-} kDatabaseFiles[] = {{Database::Pim, L"Pim.db"}, {Database::Msg, L"Msg.db"}, {Database::Set, L"Set.db"}};
 
 // The provider's data source properties: the database file and how long to wait for it.
 struct DataSourceProperty {
@@ -77,10 +34,8 @@ struct DataSourceProperty {
 
 }  // namespace
 
-CString DatabaseFile(const CString& strCommonFolder, Database eDatabase) {
-    for (const auto& f : kDatabaseFiles)
-        if (f.database == eDatabase) return strCommonFolder + L"\\Data\\" + f.file;
-    return CString();
+CString DatabaseFile(const CString& strCommonFolder, const SuiteDatabase& database) {
+    return strCommonFolder + L"\\Data\\" + database.file;
 }
 
 HRESULT CSuiteDatabase::Open(const CString& strFile, LONG nWaitSeconds) {

@@ -1,37 +1,20 @@
 // The suite's PC-side databases: three SQLite files in "<common folder>\Data" reached
 // through the SQLite OLE DB provider, and the tables the agent programs fill and the
-// applications read through the library's table classes.
-//
-//   Pim.db  Phonebook (PimMdb::CPhonebook), PhoneGroup (PimMdb::CGroup),
-//           Organiser (PimMdb::COrganiser)
-//   Msg.db  Sms (MsgMdb::CSms), Mms (MsgMdb::CMms)
-//   Set.db  Profile (SetMdb::CProfile)
-//
-// Column meanings are in RecordMapping.h.
+// applications read through the library's table classes. Databases, tables and columns
+// (with what each column holds) are rows of SuiteTables.table; the build makes them into
+// SuiteTables.h: kPimDatabase and the others, kPhonebookTable and the others, the named
+// ordinals (phonebook::kName), and TableOf<PimMdb::CPhonebook>().
 #pragma once
+
+#include "SuiteTables.h"
 
 #include <DbConsumer/DbConsumer.h>
 #include <afxstr.h>
 
 namespace suitecommon {
 
-enum class Database { Pim, Msg, Set };
-
-struct SuiteTable {
-    const wchar_t* name;
-    Database database;
-    const wchar_t* createSql;
-};
-
-extern const SuiteTable kPhonebookTable;
-extern const SuiteTable kGroupTable;
-extern const SuiteTable kOrganiserTable;
-extern const SuiteTable kSmsTable;
-extern const SuiteTable kMmsTable;
-extern const SuiteTable kProfileTable;
-
 // "<common folder>\Data\Pim.db" and so on.
-CString DatabaseFile(const CString& strCommonFolder, Database eDatabase);
+CString DatabaseFile(const CString& strCommonFolder, const SuiteDatabase& database);
 
 // One open database: its data source and one session on it.
 class CSuiteDatabase {
@@ -48,6 +31,11 @@ public:
     template <class TTable>
     HRESULT OpenTable(TTable& table, const SuiteTable& definition) {
         return table.Open(m_session, definition.name, RowsetProperties(), 1);
+    }
+    // Opens the table that the table class reads.
+    template <class TTable>
+    HRESULT OpenTable(TTable& table) {
+        return OpenTable(table, TableOf<TTable>());
     }
 
     CDataSource m_source;

@@ -96,7 +96,7 @@ std::vector<std::wstring> PhonebookRows(const std::wstring& common) {
 }
 
 std::vector<std::wstring> GroupRows(const std::wstring& common) {
-    return Rows<PimMdb::CGroup>(common, suitecommon::kGroupTable, [](const PimMdb::CGroup& t) {
+    return Rows<PimMdb::CGroup>(common, suitecommon::kPhoneGroupTable, [](const PimMdb::CGroup& t) {
         return std::to_wstring(t.m_nColumn1) + L"|" + Text(t.m_szColumn2, t.m_dwColumn2Status) + L"|" +
                Text(t.m_szColumn3, t.m_dwColumn3Status);
     });

@@ -72,7 +72,7 @@ void ExpectRecordMatchesTable(const suitecommon::SuiteTable& table) {
 
 TEST(ColumnWidthTest, EveryRecordBufferHoldsWhatItsTableDeclares) {
     ExpectRecordMatchesTable<PimMdb::CPhonebookAccessor>(suitecommon::kPhonebookTable);
-    ExpectRecordMatchesTable<PimMdb::CGroupAccessor>(suitecommon::kGroupTable);
+    ExpectRecordMatchesTable<PimMdb::CGroupAccessor>(suitecommon::kPhoneGroupTable);
     ExpectRecordMatchesTable<PimMdb::COrganiserAccessor>(suitecommon::kOrganiserTable);
     ExpectRecordMatchesTable<MsgMdb::CSmsAccessor>(suitecommon::kSmsTable);
     ExpectRecordMatchesTable<MsgMdb::CMmsAccessor>(suitecommon::kMmsTable);
@@ -90,8 +90,8 @@ TEST(ColumnWidthTest, NoPhoneFieldIsWiderThanTheColumnItIsCopiedInto) {
         {"contact number", phonemodel::kShortText, suitecommon::kPhonebookTable, 4},
         {"contact e-mail", phonemodel::kText, suitecommon::kPhonebookTable, 5},
         {"contact group", phonemodel::kShortText, suitecommon::kPhonebookTable, 6},
-        {"group name", phonemodel::kShortText, suitecommon::kGroupTable, 2},
-        {"group ring tone", phonemodel::kLongText, suitecommon::kGroupTable, 3},
+        {"group name", phonemodel::kShortText, suitecommon::kPhoneGroupTable, 2},
+        {"group ring tone", phonemodel::kLongText, suitecommon::kPhoneGroupTable, 3},
         {"organiser title", phonemodel::kLongText, suitecommon::kOrganiserTable, 3},
         {"organiser location", phonemodel::kLongText, suitecommon::kOrganiserTable, 4},
         {"organiser note", phonemodel::kLongText, suitecommon::kOrganiserTable, 5},

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-namespace agentprograms {
+namespace suitecommon {
 
 template <class TRecord>
 const DBBINDING* ColumnBinding(DBORDINAL nOrdinal, DBTYPE wType) {
@@ -113,4 +113,4 @@ std::wstring GetText(const TRecord& record, DBORDINAL nOrdinal) {
     return std::wstring(value, n);
 }
 
-}  // namespace agentprograms
+}  // namespace suitecommon
