@@ -1,8 +1,9 @@
 #include "DatabaseReport.h"
 
-#include "DemoLog.h"
-#include "SuiteDatabases.h"
 #include "DateText.h"
+#include "DemoLog.h"
+#include "RowAccess.h"
+#include "SuiteDatabases.h"
 #include "Vocabulary.h"
 
 #include <ROVezo/Tables.h>
@@ -11,20 +12,14 @@ namespace demo {
 
 namespace {
 
-// A text column as the row holds it: empty when null.
-CString Text(const WCHAR* psz, DBSTATUS status) {
-    return status == DBSTATUS_S_OK || status == DBSTATUS_S_TRUNCATED ? CString(psz) : CString();
-}
-
 CString Number(LONG n) {
     CString text;
     text.Format(L"%ld", static_cast<long>(n));
     return text;
 }
 
-CString DateText(DATE dt, DBSTATUS status) {
-    return status == DBSTATUS_S_OK ? CString(phonemodel::FormatDateText(dt).c_str()) : CString(L"-");
-}
+// A null date reads as 0.
+CString DateText(DATE dt) { return dt != 0 ? CString(phonemodel::FormatDateText(dt).c_str()) : CString(L"-"); }
 
 // The memory column: 1 is the SIM card, every other number the phone's own memory.
 const wchar_t* MemoryName(LONG memory) {
@@ -38,87 +33,115 @@ const wchar_t* OrgKindWords(LONG kind) {
     return L"?";
 }
 
-std::vector<CString> PhonebookCells(const PimMdb::CPhonebook& t) {
-    return {CString(MemoryName(t.m_nColumn2)) + L" " + Number(t.m_nColumn1), Text(t.m_szColumn3, t.m_dwColumn3Status),
-            Text(t.m_szColumn4, t.m_dwColumn4Status), Text(t.m_szColumn5, t.m_dwColumn5Status),
-            Text(t.m_szColumn6, t.m_dwColumn6Status)};
+// How a view shows a column of its table: as the table keeps it (a number, a text, a
+// date), or read for people.
+enum class Shown { AsKept, InMemory, OrganiserKind, YesNo };
+
+// A column of a view, titled with its table column's heading. A number in its memory
+// also reads the memory's column.
+struct ViewColumn {
+    DBORDINAL ordinal;
+    int width;  // in pixels at 96 dots per inch
+    Shown shown = Shown::AsKept;
+    DBORDINAL memory = 0;
+};
+
+template <class TTable>
+CString CellText(const TTable& row, const suitecommon::SuiteTable& table, const ViewColumn& column) {
+    const DBORDINAL n = column.ordinal;
+    const suitecommon::SqlType type = table.columns[n - 1].type;
+    switch (column.shown) {
+    case Shown::InMemory:
+        return CString(MemoryName(suitecommon::GetI4(row, column.memory))) + L" " + Number(suitecommon::GetI4(row, n));
+    case Shown::OrganiserKind: return OrgKindWords(suitecommon::GetI4(row, n));
+    case Shown::YesNo: {
+        const bool set = type == suitecommon::SqlType::DateTime ? suitecommon::GetDate(row, n) != 0
+                                                                : suitecommon::GetI4(row, n) != 0;
+        return set ? L"yes" : L"no";
+    }
+    case Shown::AsKept: break;
+    }
+    switch (type) {
+    case suitecommon::SqlType::Integer: return Number(suitecommon::GetI4(row, n));
+    case suitecommon::SqlType::Varchar: return suitecommon::GetText(row, n).c_str();
+    case suitecommon::SqlType::DateTime: return DateText(suitecommon::GetDate(row, n));
+    case suitecommon::SqlType::Real: break;
+    }
+    return CString();
 }
 
-std::vector<CString> GroupCells(const PimMdb::CGroup& t) {
-    return {Number(t.m_nColumn1), Text(t.m_szColumn2, t.m_dwColumn2Status), Text(t.m_szColumn3, t.m_dwColumn3Status)};
-}
+struct ViewEntry;
+using RowReader = HRESULT (*)(suitecommon::CSuiteDatabase&, const ViewEntry&, Rows&);
 
-std::vector<CString> OrganiserCells(const PimMdb::COrganiser& t) {
-    return {Number(t.m_nColumn1),
-            OrgKindWords(t.m_nColumn2),
-            Text(t.m_szColumn3, t.m_dwColumn3Status),
-            Text(t.m_szColumn4, t.m_dwColumn4Status),
-            DateText(t.m_dtColumn6, t.m_dwColumn6Status),
-            DateText(t.m_dtColumn7, t.m_dwColumn7Status),
-            Number(t.m_nColumn8),
-            t.m_nColumn10 ? L"yes" : L"no"};
-}
-
-std::vector<CString> SmsCells(const MsgMdb::CSms& t) {
-    return {CString(MemoryName(t.m_nColumn2)) + L" " + Number(t.m_nColumn1),
-            Text(t.m_szColumn4, t.m_dwColumn4Status),
-            Text(t.m_szColumn3, t.m_dwColumn3Status),
-            DateText(t.m_dtColumn5, t.m_dwColumn5Status),
-            t.m_dwColumn6Status == DBSTATUS_S_OK ? L"yes" : L"no",
-            Text(t.m_szColumn7, t.m_dwColumn7Status)};
-}
-
-std::vector<CString> ProfileCells(const SetMdb::CProfile& t) {
-    return {Number(t.m_nColumn1), Text(t.m_szColumn2, t.m_dwColumn2Status), Text(t.m_szColumn3, t.m_dwColumn3Status),
-            Number(t.m_nColumn4), t.m_nColumn7 ? L"yes" : L"no"};
-}
-
-using RowReader = HRESULT (*)(suitecommon::CSuiteDatabase&, const suitecommon::SuiteTable&, Rows&);
-
-template <class TTable, std::vector<CString> (*Cells)(const TTable&)>
-HRESULT ReadTable(suitecommon::CSuiteDatabase& db, const suitecommon::SuiteTable& definition, Rows& rRows) {
-    TTable table;
-    HRESULT hr = db.OpenTable(table, definition);
-    if (FAILED(hr)) return hr;
-    for (hr = table.MoveFirst(); hr == S_OK; hr = table.MoveNext()) rRows.push_back(Cells(table));
-    return FAILED(hr) ? hr : S_OK;
-}
-
+// One tab: its table, the columns it shows, its console line and the reader of its table class.
 struct ViewEntry {
-    TableView view;
-    const suitecommon::SuiteTable* table;
+    const wchar_t* title;
+    const suitecommon::SuiteTable& table;
+    std::vector<ViewColumn> columns;
+    const wchar_t* consoleLine;
     RowReader read;
 };
 
+template <class TTable>
+HRESULT ReadTable(suitecommon::CSuiteDatabase& db, const ViewEntry& entry, Rows& rRows) {
+    TTable table;
+    HRESULT hr = db.OpenTable(table);
+    if (FAILED(hr)) return hr;
+    for (hr = table.MoveFirst(); hr == S_OK; hr = table.MoveNext()) {
+        std::vector<CString> cells;
+        for (const ViewColumn& column : entry.columns) cells.push_back(CellText(table, entry.table, column));
+        rRows.push_back(cells);
+    }
+    return FAILED(hr) ? hr : S_OK;
+}
+
+// The view of the table that the table class reads.
+template <class TTable>
+ViewEntry View(const wchar_t* pszTitle, std::vector<ViewColumn> columns, const wchar_t* pszConsoleLine) {
+    return {pszTitle, suitecommon::TableOf<TTable>(), std::move(columns), pszConsoleLine, &ReadTable<TTable>};
+}
+
+namespace pb = suitecommon::phonebook;
+namespace grp = suitecommon::phonegroup;
+namespace org = suitecommon::organiser;
+namespace sms = suitecommon::sms;
+namespace pro = suitecommon::profile;
+
 const ViewEntry kViews[kViewCount] = {
-    {{L"Phonebook",
-      {{L"Entry", 60}, {L"Name", 150}, {L"Number", 130}, {L"E-mail", 170}, {L"Group", 90}},
-      L"{0}: {1} | {2} | {3} | group {4}"},
-     &suitecommon::kPhonebookTable,
-     &ReadTable<PimMdb::CPhonebook, PhonebookCells>},
-    {{L"Groups", {{L"Index", 50}, {L"Name", 150}, {L"Ring tone", 150}}, L"{0}: {1} | ring tone {2}"},
-     &suitecommon::kGroupTable,
-     &ReadTable<PimMdb::CGroup, GroupCells>},
-    {{L"Organiser",
-      {{L"Index", 50},
-       {L"Kind", 90},
-       {L"Title", 150},
-       {L"Location", 100},
-       {L"Start", 110},
-       {L"End", 110},
-       {L"Alarm (min)", 75},
-       {L"Done", 45}},
-      L"{0}: {1} \"{2}\" | {3} | {4} to {5} | alarm {6} | done {7}"},
-     &suitecommon::kOrganiserTable,
-     &ReadTable<PimMdb::COrganiser, OrganiserCells>},
-    {{L"SMS",
-      {{L"Entry", 60}, {L"Box", 60}, {L"Number", 120}, {L"Date", 110}, {L"Read", 45}, {L"Text", 240}},
-      L"{0}: {1} | {2} | {3} | {5}"},
-     &suitecommon::kSmsTable,
-     &ReadTable<MsgMdb::CSms, SmsCells>},
-    {{L"Profiles", {{L"Index", 50}, {L"Name", 150}, {L"Ring tone", 130}, {L"Volume", 60}, {L"Vibrate", 60}}, nullptr},
-     &suitecommon::kProfileTable,
-     &ReadTable<SetMdb::CProfile, ProfileCells>},
+    View<PimMdb::CPhonebook>(L"Phonebook",
+                             {{pb::kEntryIndex, 60, Shown::InMemory, pb::kMemory},
+                              {pb::kName, 150},
+                              {pb::kNumber, 130},
+                              {pb::kEmail, 170},
+                              {pb::kGroupName, 90}},
+                             L"{0}: {1} | {2} | {3} | group {4}"),
+    View<PimMdb::CGroup>(L"Groups", {{grp::kGroupIndex, 50}, {grp::kName, 150}, {grp::kRingTone, 150}},
+                         L"{0}: {1} | ring tone {2}"),
+    View<PimMdb::COrganiser>(L"Organiser",
+                             {{org::kEntryIndex, 50},
+                              {org::kKind, 90, Shown::OrganiserKind},
+                              {org::kTitle, 150},
+                              {org::kLocation, 100},
+                              {org::kStartDate, 110},
+                              {org::kEndDate, 110},
+                              {org::kAlarmMinutes, 75},
+                              {org::kDone, 45, Shown::YesNo}},
+                             L"{0}: {1} \"{2}\" | {3} | {4} to {5} | alarm {6} | done {7}"),
+    View<MsgMdb::CSms>(L"SMS",
+                       {{sms::kEntryIndex, 60, Shown::InMemory, sms::kMemory},
+                        {sms::kBox, 60},
+                        {sms::kNumber, 120},
+                        {sms::kSentDate, 110},
+                        {sms::kReadDate, 45, Shown::YesNo},
+                        {sms::kText, 240}},
+                       L"{0}: {1} | {2} | {3} | {5}"),
+    View<SetMdb::CProfile>(L"Profiles",
+                           {{pro::kProfileIndex, 50},
+                            {pro::kName, 150},
+                            {pro::kRingTone, 130},
+                            {pro::kVolume, 60},
+                            {pro::kVibrate, 60, Shown::YesNo}},
+                           nullptr),
 };
 
 // The console line of a row: each "{n}" of the template replaced by the n-th text.
@@ -138,6 +161,14 @@ CString ConsoleLine(const wchar_t* pszTemplate, const std::vector<CString>& cell
 
 const ViewEntry& EntryOf(ViewKind eKind) { return kViews[static_cast<int>(eKind)]; }
 
+// The window's side of a view: its columns titled with their headings in the table file.
+TableView WindowView(const ViewEntry& entry) {
+    TableView view{entry.title, {}, entry.consoleLine};
+    for (const ViewColumn& column : entry.columns)
+        view.columns.push_back({entry.table.columns[column.ordinal - 1].heading, column.width});
+    return view;
+}
+
 bool Fails(HRESULT hr, const wchar_t* what, const CString& strFile, CString& rWhy) {
     if (SUCCEEDED(hr)) return false;
     rWhy.Format(L"cannot %s %s (0x%08lX)", what, static_cast<const wchar_t*>(strFile), static_cast<unsigned long>(hr));
@@ -146,7 +177,14 @@ bool Fails(HRESULT hr, const wchar_t* what, const CString& strFile, CString& rWh
 
 }  // namespace
 
-const TableView& ViewOf(ViewKind eKind) { return EntryOf(eKind).view; }
+const TableView& ViewOf(ViewKind eKind) {
+    static const std::vector<TableView> views = [] {
+        std::vector<TableView> all;
+        for (const ViewEntry& entry : kViews) all.push_back(WindowView(entry));
+        return all;
+    }();
+    return views[static_cast<size_t>(eKind)];
+}
 
 bool PrepareDatabases(const CString& strCommonFolder, CString& rWhy) {
     if (Fails(suitecommon::EnsureProviderRegistered(), L"register the SQLite provider for", L"OrvaneSQLite.dll", rWhy))
@@ -167,11 +205,11 @@ bool PrepareDatabases(const CString& strCommonFolder, CString& rWhy) {
 
 bool ReadRows(const CString& strCommonFolder, ViewKind eKind, Rows& rRows, CString& rWhy) {
     const ViewEntry& entry = EntryOf(eKind);
-    const CString file = suitecommon::DatabaseFile(strCommonFolder, entry.table->database);
+    const CString file = suitecommon::DatabaseFile(strCommonFolder, entry.table.database);
     suitecommon::CSuiteDatabase db;
     Rows rows;
     if (Fails(db.Open(file), L"open the database", file, rWhy) ||
-        Fails(entry.read(db, *entry.table, rows), L"read a table of", file, rWhy))
+        Fails(entry.read(db, entry, rows), L"read a table of", file, rWhy))
         return false;
     rRows.swap(rows);
     return true;
@@ -182,16 +220,16 @@ bool PrintRows(const CString& strCommonFolder, CString& rWhy) {
     for (int i = 0; i < kViewCount; ++i) {
         const ViewKind kind = static_cast<ViewKind>(i);
         const ViewEntry& entry = EntryOf(kind);
-        if (!entry.view.consoleLine) continue;
+        if (!entry.consoleLine) continue;
         Rows rows;
         if (!ReadRows(strCommonFolder, kind, rows, rWhy)) return false;
-        const CString file = suitecommon::DatabaseFile(strCommonFolder, entry.table->database);
+        const CString file = suitecommon::DatabaseFile(strCommonFolder, entry.table.database);
         if (file != printedFile)
             Log().Say(L"rows of %s, read through the table classes:", static_cast<const wchar_t*>(file));
         printedFile = file;
-        Log().Say(L"  %s (%s):", entry.view.title, entry.table->name);
+        Log().Say(L"  %s (%s):", entry.title, entry.table.name);
         for (const std::vector<CString>& cells : rows)
-            Log().Say(L"    %s", static_cast<const wchar_t*>(ConsoleLine(entry.view.consoleLine, cells)));
+            Log().Say(L"    %s", static_cast<const wchar_t*>(ConsoleLine(entry.consoleLine, cells)));
     }
     return true;
 }
