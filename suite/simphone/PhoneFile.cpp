@@ -137,10 +137,10 @@ private:
         phonemodel::Contact c;
         c.memory = f.Choice<Memory>(1, L"memory");
         c.index = f.Index(2);
-        c.group = f.Text(3, L"group name", kShortText);
-        c.name = f.Text(4, L"name", kShortText);
-        c.number = f.Text(5, L"number", kShortText);
-        c.email = f.Text(6, L"e-mail", kText);
+        c.group = f.Text(3, L"group name", kContactGroup);
+        c.name = f.Text(4, L"name", kContactName);
+        c.number = f.Text(5, L"number", kContactNumber);
+        c.email = f.Text(6, L"e-mail", kContactEmail);
         Unique(L"contact", static_cast<int>(c.memory), c.index);
         m_phone.contacts.push_back(c);
     }
@@ -148,8 +148,8 @@ private:
         f.Expect(3);
         phonemodel::Group g;
         g.index = f.Index(1);
-        g.name = f.Text(2, L"group name", kShortText);
-        g.ringTone = f.Text(3, L"ring tone", kLongText);
+        g.name = f.Text(2, L"group name", kGroupName);
+        g.ringTone = f.Text(3, L"ring tone", kGroupRingTone);
         Unique(L"group", 0, g.index);
         m_phone.groups.push_back(g);
     }
@@ -158,9 +158,9 @@ private:
         OrgEntry e;
         e.kind = f.Choice<OrgKind>(1, L"organiser kind");
         e.index = f.Index(2);
-        e.title = f.Text(3, L"title", kLongText);
-        e.location = f.Text(4, L"location", kLongText);
-        e.note = f.Text(5, L"note", kLongText);
+        e.title = f.Text(3, L"title", kOrgTitle);
+        e.location = f.Text(4, L"location", kOrgLocation);
+        e.note = f.Text(5, L"note", kOrgNote);
         e.start = f.Date(6, L"start");
         e.end = f.Date(7, L"end");
         e.alarmMinutes = f.Text(8, L"alarm", 6).empty() ? -1 : f.Number(8, L"alarm minutes", 0, 99999);
@@ -176,9 +176,9 @@ private:
         s.index = f.Index(2);
         s.box = f.Choice<SmsBox>(3, L"box");
         s.read = f.Flag(4, L"read");
-        s.number = f.Text(5, L"number", kShortText);
+        s.number = f.Text(5, L"number", kSmsNumber);
         s.date = f.Date(6, L"date");
-        s.text = f.Text(7, L"text", kLongText);
+        s.text = f.Text(7, L"text", kSmsText);
         Unique(L"sms", static_cast<int>(s.memory), s.index);
         m_phone.sms.push_back(s);
     }
@@ -188,8 +188,8 @@ private:
         m.index = f.Index(1);
         m.box = f.Choice<SmsBox>(2, L"box");
         m.read = f.Flag(3, L"read");
-        m.from = f.Text(4, L"sender", kLongText);
-        m.subject = f.Text(5, L"subject", kLongText);
+        m.from = f.Text(4, L"sender", kMmsSender);
+        m.subject = f.Text(5, L"subject", kMmsSubject);
         m.date = f.Date(6, L"date");
         Unique(L"mms", 0, m.index);
         m_phone.mms.push_back(m);
@@ -199,7 +199,7 @@ private:
         Profile p;
         p.index = f.Index(1);
         p.name = f.Text(2, L"profile name", kProfileName);
-        p.ringTone = f.Text(3, L"ring tone", kLongText);
+        p.ringTone = f.Text(3, L"ring tone", kProfileRingTone);
         p.volume = f.Number(4, L"volume", 0, 7);
         p.vibrate = f.Flag(5, L"vibrate");
         Unique(L"profile", 0, p.index);

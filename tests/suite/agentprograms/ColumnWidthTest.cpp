@@ -1,5 +1,5 @@
-// The three places that give a text column its width must agree: the record's buffer, the
-// type the database declares, and the simulated phone's limit for the field copied there.
+// The CREATE TABLE texts made from the table file declare what the records bind: the same
+// columns, each of the type and width its record's buffer holds.
 #include <ROVezo/Tables.h>
 #include <gtest/gtest.h>
 
@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "PhoneRecords.h"
-#include "TextLimits.h"
 #include "SuiteDatabases.h"
 
 namespace {
@@ -77,38 +75,6 @@ TEST(ColumnWidthTest, EveryRecordBufferHoldsWhatItsTableDeclares) {
     ExpectRecordMatchesTable<MsgMdb::CSmsAccessor>(suitecommon::kSmsTable);
     ExpectRecordMatchesTable<MsgMdb::CMmsAccessor>(suitecommon::kMmsTable);
     ExpectRecordMatchesTable<SetMdb::CProfileAccessor>(suitecommon::kProfileTable);
-}
-
-TEST(ColumnWidthTest, NoPhoneFieldIsWiderThanTheColumnItIsCopiedInto) {
-    const struct {
-        const char* field;
-        size_t limit;
-        const suitecommon::SuiteTable& table;
-        size_t ordinal;
-    } cases[] = {
-        {"contact name", phonemodel::kShortText, suitecommon::kPhonebookTable, 3},
-        {"contact number", phonemodel::kShortText, suitecommon::kPhonebookTable, 4},
-        {"contact e-mail", phonemodel::kText, suitecommon::kPhonebookTable, 5},
-        {"contact group", phonemodel::kShortText, suitecommon::kPhonebookTable, 6},
-        {"group name", phonemodel::kShortText, suitecommon::kPhoneGroupTable, 2},
-        {"group ring tone", phonemodel::kLongText, suitecommon::kPhoneGroupTable, 3},
-        {"organiser title", phonemodel::kLongText, suitecommon::kOrganiserTable, 3},
-        {"organiser location", phonemodel::kLongText, suitecommon::kOrganiserTable, 4},
-        {"organiser note", phonemodel::kLongText, suitecommon::kOrganiserTable, 5},
-        {"SMS number", phonemodel::kShortText, suitecommon::kSmsTable, 3},
-        {"SMS text", phonemodel::kLongText, suitecommon::kSmsTable, 7},
-        {"MMS sender", phonemodel::kLongText, suitecommon::kMmsTable, 2},
-        {"MMS subject", phonemodel::kLongText, suitecommon::kMmsTable, 3},
-        {"profile name", phonemodel::kProfileName, suitecommon::kProfileTable, 2},
-        {"profile ring tone", phonemodel::kLongText, suitecommon::kProfileTable, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.field);
-        std::vector<DeclaredColumn> declared = DeclaredColumns(c.table.createSql);
-        ASSERT_LE(c.ordinal, declared.size());
-        EXPECT_EQ(declared[c.ordinal - 1].type, L"VARCHAR");
-        EXPECT_LE(c.limit, declared[c.ordinal - 1].width);
-    }
 }
 
 }  // namespace

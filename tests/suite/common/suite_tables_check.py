@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The build's check of the suite's tables against the library's records: for each case a
-copy of the table file and of the record headers is changed, the reader makes the header
-from the copy and the compiler checks it. A width, a type or a column changed on one side
-only must stop the build; the same change on both sides, and no change, must not.
+copy of the table file and of the record headers is changed, the reader makes the headers
+from the copy and the compiler checks them. A width, a type or a column changed on one
+side only, or a phone limit wider than its column, must stop the build; the same change
+on both sides, and no change, must not.
 
     suite_tables_check.py <reader> <table file> <record headers> <work folder> <compiler>
                           <include folders> <definitions>   (the last two ';'-separated)
@@ -29,6 +30,7 @@ CASES = [
        'column | 4  | Reserved4  | VARCHAR  | 255 |           | reserved, null\n'
        'column | 5  | Reserved5  | VARCHAR  | 255 |           | reserved, null')], False),
     ('a line that is no row', [('table', 'table  | Sms |', 'tabel  | Sms |')], False),
+    ('a phone limit wider than its column', [('table', '| 47  | Profile.Name', '| 48  | Profile.Name')], False),
 ]
 
 
@@ -45,8 +47,8 @@ def build_passes(edits):
             sys.exit(f'the case\'s text is not once in {target}: {text}')
         with open(path, 'w', encoding='utf-8') as f:
             f.write(content.replace(text, replacement))
-    made = subprocess.run([sys.executable, reader, f'{work}/SuiteTables.table', f'{work}/generated/SuiteTables.h'],
-                          capture_output=True)
+    made = subprocess.run([sys.executable, reader, f'{work}/SuiteTables.table', f'{work}/generated/SuiteTables.h',
+                           f'{work}/generated/TextLimits.h'], capture_output=True)
     if made.returncode != 0:
         return False
     with open(f'{work}/check.cpp', 'w', encoding='utf-8') as f:
