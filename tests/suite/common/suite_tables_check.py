@@ -12,8 +12,9 @@ import os
 import shutil
 import subprocess
 import sys
+from concurrent.futures import ThreadPoolExecutor
 
-reader, table_file, records, work, compiler, includes, definitions = sys.argv[1:]
+reader, table_file, records, work_root, compiler, includes, definitions = sys.argv[1:]
 
 # Each case: its name, the edits (file, text, replacement) and whether the build passes.
 NAME_ROW = 'column | 3  | Name       | VARCHAR  | 50  |'
@@ -34,7 +35,9 @@ CASES = [
 ]
 
 
-def build_passes(edits):
+def build_passes(case):
+    number, (_, edits, _) = case
+    work = f'{work_root}/{number}'
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(f'{work}/generated')
     shutil.copytree(records, f'{work}/include/ROVezo')
@@ -58,11 +61,12 @@ def build_passes(edits):
     return subprocess.run(command + [f'{work}/check.cpp'], capture_output=True).returncode == 0
 
 
-failures = []
-for name, edits, passes in CASES:
-    if build_passes(edits) != passes:
-        failures.append(f'{name}: the build {"fails" if passes else "passes"}')
-shutil.rmtree(work, ignore_errors=True)
+# The cases are compiled side by side: each is a compile of the library's headers.
+with ThreadPoolExecutor() as pool:
+    results = list(pool.map(build_passes, enumerate(CASES)))
+failures = [f'{name}: the build {"fails" if passes else "passes"}'
+            for (name, _, passes), result in zip(CASES, results) if result != passes]
+shutil.rmtree(work_root, ignore_errors=True)
 for failure in failures:
     print(failure)
 print(f'{len(CASES) - len(failures)} passed, {len(failures)} failed')
