@@ -4,13 +4,21 @@
 //    its command line in UTF-16 without a terminating null, cut after "/PWD:" so that a
 //    password never leaves the program.
 // 2. While it works it sends the registered message "OVWM_AGENT_PROGRESS" with wParam the
-//    number of records done and lParam the number of records in all; the last message has
-//    wParam equal to lParam.
+//    number of records done and lParam the number of records in all. Its work comes in
+//    runs of records (a load of the phonebook: the entries, then the groups); of each run
+//    the window gets, in order, the first record, at most one report every
+//    kAgentProgressIntervalMs, and the last, with wParam equal to lParam. A run the agent
+//    stops short of ends with the report of where it stopped.
+//    The reports carry numbers only and need no answer: they are sent without waiting
+//    (SendNotifyMessage, so a wait that handles sent messages handles them), but for the
+//    last of a run, which waits, so that when the agent ends its window has handled every
+//    report.
 // 3. Its exit code tells the result: kAgentSucceeded or one of the failures below.
 // It serves the application whose registry key is in the environment variable
 // kRegistryKeyVariable, which the application sets before it starts an agent.
-// Every send gives up after kAgentSendTimeoutMs, so that a window that does not answer
-// cannot hold the agent; window 0 gets no reports.
+// A send that waits gives up after kAgentSendTimeoutMs; once one has failed, the agent
+// waits for that window no more, so a window that does not answer holds the agent at most
+// that long in all. Window 0 gets no reports.
 //
 // An agent changes its database in one transaction: all of its rows or none. While
 // another program changes the same database it waits, up to kAgentDatabaseWaitSeconds
@@ -26,6 +34,7 @@ namespace suitecommon {
 
 constexpr ULONG_PTR kAgentStartedTag = 0x4F564147;  // "OVAG"
 constexpr UINT kAgentSendTimeoutMs = 5000;
+constexpr ULONGLONG kAgentProgressIntervalMs = 50;
 constexpr const wchar_t* kRegistryKeyVariable = L"ROVEZO_REGISTRY_KEY";
 constexpr LONG kAgentDatabaseWaitSeconds = 30;
 

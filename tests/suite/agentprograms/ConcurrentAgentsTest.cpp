@@ -1,6 +1,7 @@
 // Two agents loading the phonebook into one new database at once: the first holds it
-// while its window takes the progress slowly, the second starts meanwhile from another
-// phone. Whatever the interleaving, each table ends holding one whole batch.
+// while its window takes the last report of its entries slowly, the second starts
+// meanwhile from another phone. Whatever the interleaving, each table ends holding one
+// whole batch.
 #include "support/SuiteFixture.h"
 #include "AgentProgress.h"
 #include "PhoneFile.h"
@@ -77,8 +78,9 @@ protected:
     }
     void TearDown() override { testing_support::TestApp().DeleteRegistryKeys(); }
 
-    // The first agent, on a window that takes each progress message slowly (some 7 s in
-    // all); returns once it is inside its work, having read the first phone.
+    // The first agent, on a window that holds the last report of its entries, which the
+    // agent waits for inside its transaction; returns once it is inside its work, having
+    // read the first phone.
     std::thread StartSlowFirst(CapturedRun& run) {
         std::thread agent(
             [this, &run] { run = m_suite.RunAgent(L"PBLoadObex.exe", LoadAllSwitches(m_slow.Handle())); });
@@ -90,8 +92,8 @@ protected:
 
     suite_testing::SuiteFolder m_suite;
     std::wstring m_first, m_second;
-    testing_support::RecordingWindow m_slow{[](UINT message, WPARAM, LPARAM) -> LRESULT {
-        if (message == kProgress) Sleep(3);
+    testing_support::RecordingWindow m_slow{[](UINT message, WPARAM done, LPARAM all) -> LRESULT {
+        if (message == kProgress && done == 2000 && all == 2000) Sleep(3000);  // within the agent's send time-out
         return 0;
     }};
 };
@@ -107,12 +109,12 @@ TEST_F(ConcurrentAgents, SecondLoadWaitsForTheFirstAndReplacesItWhole) {
     EXPECT_EQ(suite_testing::GroupRows(m_suite.Common()), (std::vector<std::wstring>{L"1|Seconds|"}));
 }
 
-TEST_F(ConcurrentAgents, SecondLoadKilledHalfwayLeavesTheFirstWhole) {
-    rovezo::UniqueHandle halfway(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    testing_support::RecordingWindow watcher([&halfway](UINT message, WPARAM done, LPARAM) -> LRESULT {
-        if (message == kProgress && done == 250) {
-            SetEvent(halfway.Get());
-            Sleep(3000);  // holds the agent at half its records until it is killed
+TEST_F(ConcurrentAgents, SecondLoadKilledBeforeItsCommitLeavesTheFirstWhole) {
+    rovezo::UniqueHandle written(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    testing_support::RecordingWindow watcher([&written](UINT message, WPARAM done, LPARAM all) -> LRESULT {
+        if (message == kProgress && done == 500 && all == 500) {
+            SetEvent(written.Get());
+            Sleep(3000);  // holds the agent with all its entries written, before its commit, until it is killed
         }
         return 0;
     });
@@ -125,7 +127,7 @@ TEST_F(ConcurrentAgents, SecondLoadKilledHalfwayLeavesTheFirstWhole) {
     ASSERT_TRUE(CreateProcessW(m_suite.Agent(L"PBLoadObex.exe").c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &si, &pi));
     rovezo::UniqueHandle process(pi.hProcess), thread(pi.hThread);
-    HANDLE waits[2] = {halfway.Get(), process.Get()};
+    HANDLE waits[2] = {written.Get(), process.Get()};
     EXPECT_EQ(WaitForMultipleObjects(2, waits, FALSE, 90000), WAIT_OBJECT_0);
     TerminateProcess(process.Get(), 9);
     WaitForSingleObject(process.Get(), 10000);
