@@ -101,12 +101,20 @@ TEST_F(AgentReportTest, ALoadReportsEachRunPacedAndEndsOnItsLastRecord) {
 
 TEST_F(AgentReportTest, AWindowThatDoesNotPumpHoldsTheAgentOneTimeOutAtMostAndGetsTheReportsLater) {
     ConnectPhone(3);
+    // How long the same run takes with a window that answers, for the hold alone.
+    ULONGLONG start = GetTickCount64();
+    {
+        testing_support::RecordingWindow answering;
+        ASSERT_EQ(m_suite.RunAgent(L"PBLoadObex.exe", LoadAllSwitches(answering.Handle())).exitCode,
+                  suitecommon::kAgentSucceeded);
+    }
+    const ULONGLONG answered = GetTickCount64() - start;
     testing_support::HungWindow window;
-    const ULONGLONG start = GetTickCount64();
+    start = GetTickCount64();
     CapturedRun run = m_suite.RunAgent(L"PBLoadObex.exe", LoadAllSwitches(window.Handle()));
     const ULONGLONG elapsed = GetTickCount64() - start;
     EXPECT_EQ(run.exitCode, suitecommon::kAgentSucceeded) << run.output;
-    EXPECT_LT(elapsed, 2 * suitecommon::kAgentSendTimeoutMs);
+    EXPECT_LT(elapsed, answered + 2 * suitecommon::kAgentSendTimeoutMs) << "answered in " << answered << " ms";
 
     // The numbers need no agent: the window reads them once it pumps again.
     window.Release();
