@@ -95,10 +95,10 @@ private:
 };
 
 bool MakePhone(const std::wstring& path, int entries) {
-    simphone::Phone phone;
+    phonemodel::Phone phone;
     phone.groups.push_back({1, L"Friends", L""});
     for (int i = 1; i <= entries; ++i)
-        phone.contacts.push_back({i % 4 ? simphone::Memory::ME : simphone::Memory::SM, i, L"Friends",
+        phone.contacts.push_back({i % 4 ? phonemodel::Memory::ME : phonemodel::Memory::SM, i, L"Friends",
                                   L"Name " + std::to_wstring(i), L"+49 30 555" + std::to_wstring(10000 + i),
                                   L"person" + std::to_wstring(i) + L"@example.org"});
     std::wstring why;
