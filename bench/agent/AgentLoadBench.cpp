@@ -107,10 +107,10 @@ bool MakePhone(const std::wstring& path, int entries) {
 
 // The rows through the table class, as a window lists them.
 size_t ReadRowsThroughTable(const CString& file) {
-    suitedb::CSuiteDatabase db;
+    suitecommon::CSuiteDatabase db;
     PimMdb::CPhonebook table;
     std::vector<std::wstring> names;
-    if (FAILED(db.Open(file)) || FAILED(db.OpenTable(table, suitedb::kPhonebookTable))) return 0;
+    if (FAILED(db.Open(file)) || FAILED(db.OpenTable(table, suitecommon::kPhonebookTable))) return 0;
     for (HRESULT hr = table.MoveFirst(); hr == S_OK; hr = table.MoveNext()) names.emplace_back(table.m_szColumn3);
     return names.size();
 }
@@ -145,7 +145,7 @@ bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, 
 
 // The rows of the phone replaced in one transaction, as raw as SQLite goes.
 bool RawReplace(const std::wstring& file, int entries) {
-    const std::wstring create = suitedb::kPhonebookTable.createSql;
+    const std::wstring create = suitecommon::kPhonebookTable.createSql;
     sqlite3* db = nullptr;
     bool ok = sqlite3_open16(file.c_str(), &db) == SQLITE_OK && Exec(db, "PRAGMA synchronous=FULL") &&
               Exec(db, std::string(create.begin(), create.end()).c_str()) && Exec(db, "BEGIN IMMEDIATE") &&
@@ -198,7 +198,7 @@ bool Measure(const suite_testing::SuiteFolder& suite, ReportWindow& window, int 
         return false;
     CComnAgent agent(nullptr, AGENT_PHONEBOOK);  // the model's family picks PBLoadObex.exe
     const std::wstring program = suite.Agent(L"PBLoadObex.exe");
-    const CString file = suitedb::DatabaseFile(suite.Common().c_str(), suitedb::Database::Pim);
+    const CString file = suitecommon::DatabaseFile(suite.Common().c_str(), suitecommon::Database::Pim);
     const std::wstring floorFile = suite.Common() + L"\\Data\\Floor.db";
     for (int i = -2; i < rounds; ++i) {  // two rounds warm up
         window.Reset();
