@@ -45,8 +45,7 @@ void CAgentReporter::Report(size_t nDone, size_t nTotal, bool bWait) const {
 void CAgentReporter::SendWaiting(UINT message, WPARAM wParam, LPARAM lParam) const {
     DWORD_PTR result = 0;
     m_bWindowAnswers = SendMessageTimeoutW(m_hWnd, message, wParam, lParam, SMTO_ABORTIFHUNG,
-                                           suitecommon::kAgentSendTimeoutMs,
-                                           &result) != 0;
+                                           suitecommon::kAgentSendTimeoutMs, &result) != 0;
 }
 
 }  // namespace agentprograms

@@ -17,7 +17,8 @@ public:
     bool Due(size_t nDone, size_t nTotal, ULONGLONG nNowMs) {
         const bool first = !m_bReported || nTotal != m_nTotal || nDone < m_nDone;
         const bool again = !first && nDone == m_nDone;
-        if (!first && (again || (nDone != nTotal && nNowMs - m_nAtMs < suitecommon::kAgentProgressIntervalMs))) return false;
+        if (!first && (again || (nDone != nTotal && nNowMs - m_nAtMs < suitecommon::kAgentProgressIntervalMs)))
+            return false;
         m_bReported = true;
         m_nDone = nDone;
         m_nTotal = nTotal;
