@@ -1,6 +1,6 @@
-// Comparing a fresh reading of the device key with the devices known before. Sorting by
-// identity keeps both steps at n log n however many devices a reading lists, with the
-// results the pairwise comparison in list order would give.
+// Comparing a fresh reading of the device key with the devices known before. A hash of
+// model and serial number keeps both steps linear however many devices a reading lists,
+// with the results the pairwise comparison in list order would give.
 #pragma once
 
 #include <vector>

@@ -2,8 +2,9 @@
 // devices, against bare baselines measured in the same run:
 // - reading: CollectDeviceInfo + CheckAndUpdate on an unchanged key, against a bare
 //   RegEnumValueW walk of the same key with the same buffers;
-// - comparison: CheckAndUpdate of in-memory readings that alternate between two sets
-//   sharing half their devices, against building and releasing the same records.
+// - comparison: CheckAndUpdate alone (the fresh records built outside the timing) of
+//   in-memory readings that alternate between two sets sharing half their devices,
+//   against building and releasing the same records.
 #include <ROVezo/DeviceMonitor.h>
 
 #include <cmath>
@@ -93,23 +94,29 @@ int main() {
             FreshRecords((i % 2) * n / 2, n, fresh);
             for (INT_PTR k = 0; k < fresh.GetSize(); ++k) fresh[k]->InternalRelease();
         });
-        row.compare = MicrosecondsPerRun(runs, [&](int i) {
+        double comparing = 0;
+        for (int i = 0; i < runs; ++i) {
             FreshRecords((i % 2) * n / 2, n, fresh);
+            const double start = Now();
             Access::Check(fresh);
-        });
+            comparing += Now() - start;
+        }
+        row.compare = comparing * 1e6 / runs;
         rows.push_back(row);
     }
     const Row& base = rows[1];  // 100 devices
-    std::printf("%7s %12s %12s %6s %7s | %12s %12s %6s %7s | %8s\n", "devices", "reading us", "bare enum us", "ratio",
-                "growth", "compare us", "bare build", "ratio", "growth", "n log n");
+    std::printf("%7s %12s %12s %6s %7s | %12s %12s %6s %7s | %8s %8s\n", "devices", "reading us", "bare enum us",
+                "ratio", "growth", "compare us", "bare build", "ratio", "growth", "linear", "n log n");
     for (const Row& r : rows) {
         const double nlogn = r.n * std::log(static_cast<double>(r.n)) /
                              (base.n * std::log(static_cast<double>(base.n)));
-        std::printf("%7d %12.1f %12.1f %6.2f %7.2f | %12.1f %12.1f %6.2f %7.2f | %8.2f\n", r.n, r.reading, r.bare,
+        std::printf("%7d %12.1f %12.1f %6.2f %7.2f | %12.1f %12.1f %6.2f %7.2f | %8.2f %8.2f\n", r.n, r.reading, r.bare,
                     r.reading / r.bare, r.reading / base.reading, r.compare, r.build, r.compare / r.build,
-                    r.compare / base.compare, nlogn);
+                    r.compare / base.compare, static_cast<double>(r.n) / base.n, nlogn);
     }
-    std::printf("growth: cost against 100 devices; n log n: that growth for n log n (quadratic: n^2/100^2).\n");
+    std::printf(
+        "growth: cost against 100 devices; linear, n log n: that growth for n and n log n (quadratic: "
+        "n^2/100^2).\n");
     theApp.DeleteRegistryKeys();
     return 0;
 }
