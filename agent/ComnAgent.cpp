@@ -108,5 +108,18 @@ CString CComnAgent::GetCommandLineW(const CString& strProgram, HWND hWnd, CStrin
 }
 
 bool CComnAgent::Run(const CString& strProgram, CWnd* pWnd, const CString& strOperation, unsigned long nTimeoutMs) {
-    return CreateProcessAndWait(GetCommandLineW(strProgram, HandleOf(pWnd), strOperation), nTimeoutMs, 0);
+    const CString strLine = GetCommandLineW(strProgram, HandleOf(pWnd), strOperation);
+    if (CreateProcessAndWait(strLine, nTimeoutMs, 0)) return true;
+    // A program that did not start, or did not end in time, is the developer's to find
+    // (an SDK build without the agents, say): the debug trace names it; the last error stays
+    // for the caller.
+    const DWORD error = GetLastError();
+    if (error != ERROR_SUCCESS) {
+        CString strTrace;
+        strTrace.Format(L"ROVezo: the agent \"%s\" did not %s (error %lu)\n", strLine.GetString(),
+                        error == ERROR_TIMEOUT ? L"end in time" : L"start", error);
+        OutputDebugStringW(strTrace);
+        SetLastError(error);
+    }
+    return false;
 }

@@ -30,7 +30,10 @@ public:
     CComnAgent& operator=(const CComnAgent& other);
 
     // Each runs the operation's agent program with the window to report to and waits for
-    // it; true when the program ran and succeeded. A null window passes window 0.
+    // it; true when the program ran and succeeded. A null window passes window 0. After
+    // false, GetLastError() is ERROR_SUCCESS when the program ran and failed (its reports
+    // say why), otherwise why it could not run (ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND
+    // when "<common folder>\Util" lacks it, ERROR_TIMEOUT), also written as a debug trace.
     bool Load(CWnd* pWnd, MobileStorage eMemory);
     bool Write(CWnd* pWnd);
     bool Modify(CWnd* pWnd);

@@ -60,27 +60,28 @@ public:
     bool SupportMyFolder() const;
     bool SupportSetting() const;
 
-    // What the model supports, computed once per snapshot.
-    bool PboUseDynamicFields() const;
-    bool PboUseUrl() const;
-    bool PboUseAnniversary() const;
-    int GetEmailCount() const;
-    int GetPostalCount() const;
+    // What the model supports, computed once per snapshot from its model text (and, for
+    // the organiser kinds outside the Velmor 2.5G family, the phone function key).
+    bool PboUseDynamicFields() const;  // contacts have dynamic fields (the models of the dynamic-fields list, N97)
+    bool PboUseUrl() const;            // contacts have a URL (Trisk 3G, N97)
+    bool PboUseAnniversary() const;    // contacts have an anniversary (false for every model)
+    int GetEmailCount() const;         // e-mail addresses per contact (1)
+    int GetPostalCount() const;        // postal addresses per contact (0 for every model)
     // Each non-null pointer receives whether that organiser kind exists; true when any does.
     bool SupportOrganiser(bool* pSchedule, bool* pAnniversary, bool* pTodo, bool* pMiscellaneous, bool* pMemo) const;
-    bool OrgUseExtendedCalendar() const;
-    bool OrgUseTempIndex() const;
-    bool OrgUseEachIndex() const;
-    bool OrgUseAlarmTone() const;
-    bool OrgUseRepeatValue() const;
-    bool OrgUseExpiryCombo() const;
-    bool OrgAlarmUseWeekUnit() const;
-    bool OrgTaskUseCheckDate() const;
-    bool OrgTaskUseAlarm() const;
-    bool SmsDraftsSaveNumber() const;
-    bool OrgMemoUseDate() const;
-    bool OrgMemoDateEditable() const;
-    bool ProfileAddedAtZero() const;
+    bool OrgUseExtendedCalendar() const;  // Trisk 3G models of the extended-calendar list
+    bool OrgUseTempIndex() const;         // organiser entries use temporary indexes (Velmor 2.5G but K13)
+    bool OrgUseEachIndex() const;         // each organiser entry has its own index (outside Velmor 2.5G)
+    bool OrgUseAlarmTone() const;         // alarms carry a tone (extended calendar, most Trisk 2.5G)
+    bool OrgUseRepeatValue() const;       // entries carry a repeat value (extended calendar)
+    bool OrgUseExpiryCombo() const;       // the expiry is chosen from a list (N28 models)
+    bool OrgAlarmUseWeekUnit() const;     // alarm lead times may be given in weeks (not on plain Trisk 3G)
+    bool OrgTaskUseCheckDate() const;     // to-do items carry a check date ("CHECKDATE" of the phone function key)
+    bool OrgTaskUseAlarm() const;         // to-do items can have an alarm (Velmor 2.5G models of the to-do alarm list)
+    bool SmsDraftsSaveNumber() const;     // SMS drafts keep their number (every family but Velmor 2.5G)
+    bool OrgMemoUseDate() const;          // memos carry a date (Trisk 3G)
+    bool OrgMemoDateEditable() const;     // a memo's date can be edited (N210j models)
+    bool ProfileAddedAtZero() const;      // new profiles are numbered from 0 (Trisk 2.5G; Trisk 3G N32 and N21)
 
     // Appends the window to the list that gets the change message. Neither tested nor
     // compared with the windows already there; a window that no longer exists is dropped
@@ -89,7 +90,9 @@ public:
     void RegisterChangeNotify(CWnd* pWnd);
 
     // Settings below "Software\<app>\CurrentPhone\<section>", shared by every phone.
-    // Writing them never wakes the change monitor.
+    // Writing them never wakes the change monitor. The readers carry the W of the wide
+    // Win32 names because the platform's headers define GetProfileInt and GetProfileString
+    // as macros for those names: a call written `GetProfileInt` reaches the same member.
     int GetProfileIntW(const wchar_t* pszSection, const wchar_t* pszEntry, int nDefault);
     CString GetProfileStringW(const wchar_t* pszSection, const wchar_t* pszEntry, const wchar_t* pszDefault);
     bool SetProfileInt(const wchar_t* pszSection, const wchar_t* pszEntry, int nValue);
@@ -113,13 +116,13 @@ protected:
     void UpdatePhoneInfo(bool bOnline, unsigned char nPort, const wchar_t* pszModel, const wchar_t* pszSN,
                          const wchar_t* pszDevice, bool bMTPOnline, const wchar_t* pszMTPModel);
 
-    // Each sets the capability members of its kind from the model text of the snapshot;
-    // the Trisk organiser kinds come from "Software\<app>\PhoneFunc". Called under the lock.
-    void CollectPboInfo();
-    void CollectSmsInfo();
-    void CollectOrgInfo();
-    void CollectTriskOrgInfoFromRegistry();
-    void CollectProfileInfo();
+    // The collectors set the capability members from the model text of the snapshot,
+    // under the lock, at construction and at each change of the phone.
+    void CollectPboInfo();                   // the phonebook's: fields, e-mail and postal counts
+    void CollectSmsInfo();                   // the SMS drafts' number rule
+    void CollectOrgInfo();                   // the organiser's flags of the model's family
+    void CollectTriskOrgInfoFromRegistry();  // the organiser kinds from "Software\<app>\PhoneFunc"
+    void CollectProfileInfo();               // the profiles' numbering
 
     // The snapshot: changed after construction only by the monitor thread, all together
     // under m_csPhoneInfo.

@@ -9,6 +9,9 @@
 #include "PhoneWindow.h"
 
 #include <cstdio>
+#include <memory>
+
+#include <shellapi.h>
 
 namespace phoneapp {
 
@@ -83,11 +86,19 @@ void CPhoneWindow::OnDestroy() { PostQuitMessage(m_nExitCode); }
 //! [end]
 
 //! [application]
+// The program's first argument, as the platform splits a command line (quotes taken off),
+// or the fallback when there is none.
+CString FirstArgument(const wchar_t* fallback) {
+    int count = 0;
+    std::unique_ptr<LPWSTR, decltype(&LocalFree)> arguments(CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
+    return arguments && count > 1 ? CString(arguments.get()[1]) : CString(fallback);
+}
+
 class CPhoneApp : public COrvaneApp {
 public:
     BOOL InitInstance() override {
         // First: every registry path of the library uses it.
-        SetRegistryKey(*m_lpCmdLine ? m_lpCmdLine : L"ROVezo Demo");
+        SetRegistryKey(FirstArgument(L"ROVezo Demo"));
         if (!COrvaneApp::InitInstance() || !m_window.Create(kWaitMs)) {
             m_nStartFailed = 3;
             return FALSE;

@@ -1,7 +1,10 @@
 #include "PhoneData.h"
 
-#include <OrvaneSQLite/ProviderIds.h>
-#include <VIRev.h>
+//! [includes]
+#include <ROVezo/ROVezo.h>
+#include <OrvaneSQLite/ProviderIds.h>  // CLSID_OrvaneSQLite: not in the umbrella header
+#include <VIRev.h>                     // GetCommonPath() and operator^
+//! [includes]
 
 namespace phoneapp {
 

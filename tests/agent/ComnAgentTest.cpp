@@ -256,6 +256,8 @@ TEST_F(AgentTest, OperationsAnswerWhatTheLaunchAnswers) {
     EXPECT_FALSE(agent.Load(window.Wnd(), MOBILE_ALL));
     EXPECT_FALSE(agent.Lock(nullptr));
     EXPECT_FALSE(agent.Lock(nullptr, L"pin"));
+    // The programs ran: their exit code says why, not the launch.
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
     auto runs = recorder.Runs();
     ASSERT_EQ(runs.size(), 3u);
     for (const AgentRun& run : runs) EXPECT_EQ(run.exitCode, L"7");
@@ -377,6 +379,19 @@ TEST(AgentCommonFolderTest, ABlankInTheCommonFolderNeverStartsADecoy) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_PRED2(SameFile, runs[0].program, folder.ProgramPath());
     EXPECT_EQ(runs[0].line, folder.ProgramPath() + L" /WND:" + Hex(window.Handle()) + L" /OP:Load /MEM:SM");
+}
+
+// A program built against the SDK whose common folder has no agents: the caller can read why.
+TEST(AgentCommonFolderTest, AnAgentMissingFromTheCommonFolderSaysWhyItDidNotRun) {
+    ConnectModel(L"X1000");
+    agent_testing::ScratchFolder folder(L"no agents");
+    agent_testing::WriteUserText(L"", L"CommonPath", folder.Path());
+    AttachedWindow window;
+    CComnAgent agent(nullptr, AGENT_PHONEBOOK);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(agent.Load(window.Wnd(), MOBILE_ALL));
+    const DWORD error = GetLastError();
+    EXPECT_TRUE(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) << error;
 }
 
 }  // namespace

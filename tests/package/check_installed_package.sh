@@ -16,3 +16,7 @@ echo "$output"
 grep -qx "key: Software\\\\ROVezo Package Check" <<<"$output"
 grep -qx "init: 1" <<<"$output"
 grep -qx "class: COrvaneApp" <<<"$output"
+# Built the package's way, the program's folder is a common folder with the agents in Util.
+for agent in "$prefix"/bin/Util/*.exe; do
+  [ -f "$build/Util/$(basename "$agent")" ] || { echo "rovezo_copy_runtime_dlls left out $(basename "$agent")"; exit 1; }
+done

@@ -15,8 +15,9 @@ TEST(PhoneAppTest, LoadsThePhonebookOfTheConnectedPhoneAndEndsItsLoop) {
     const std::wstring phone = suite.CopyPhone(L"n970.phone");
     ASSERT_EQ(suite_testing::RunConMgr(L"connect model=N970 sn=1 port=3 \"phone=" + phone + L"\"").exitCode, 0);
 
-    const suite_testing::CapturedRun run = suite_testing::RunCaptured(L"PhoneApp.exe",
-                                                                      testing_support::TestApp().RegistryKey());
+    // Quoted, as the getting-started page advises: the quotes are not part of the key.
+    const suite_testing::CapturedRun run = suite_testing::RunCaptured(
+        L"PhoneApp.exe", std::wstring(L"\"") + testing_support::TestApp().RegistryKey() + L"\"");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* name : {"name: Anna Berg", "name: Jonas Keller", "name: Mailbox"})
         EXPECT_NE(run.output.find(name), std::string::npos) << name << "\n" << run.output;

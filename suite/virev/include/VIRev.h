@@ -33,4 +33,8 @@ VIREV_API CString operator^(const CString& strFolder, const CString& strName);
 // a limit; at the limit the wait ends with false and the program keeps running.
 // nReserved: 0. True only when the program started and ended with exit code 0 in time;
 // false, starting nothing, when the line has no " /WND:" or nothing before it.
+// After false, GetLastError() says why: the platform's error when the program could not be
+// started (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ...), ERROR_INVALID_PARAMETER for a
+// line without a program, ERROR_TIMEOUT at the time limit, and ERROR_SUCCESS when the
+// program ran and ended with another exit code than 0.
 VIREV_API bool CreateProcessAndWait(const wchar_t* pszCommandLine, unsigned long nTimeoutMs, unsigned long nReserved);

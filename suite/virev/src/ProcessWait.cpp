@@ -36,10 +36,16 @@ bool WaitHandlingSentMessages(HANDLE hProcess, unsigned long nTimeoutMs) {
 }  // namespace
 
 bool CreateProcessAndWait(const wchar_t* pszCommandLine, unsigned long nTimeoutMs, unsigned long) {
-    if (!pszCommandLine) return false;
+    if (!pszCommandLine) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
     std::wstring line = pszCommandLine;
     const size_t pathLength = suitecommon::ProgramPathLength(line);
-    if (pathLength == std::wstring::npos || pathLength == 0) return false;
+    if (pathLength == std::wstring::npos || pathLength == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
     const std::wstring program = line.substr(0, pathLength);
 
     STARTUPINFOW si{};
@@ -50,7 +56,13 @@ bool CreateProcessAndWait(const wchar_t* pszCommandLine, unsigned long nTimeoutM
     rovezo::UniqueHandle process(pi.hProcess);
     rovezo::UniqueHandle thread(pi.hThread);
 
-    if (!WaitHandlingSentMessages(process.Get(), nTimeoutMs)) return false;
+    if (!WaitHandlingSentMessages(process.Get(), nTimeoutMs)) {
+        SetLastError(ERROR_TIMEOUT);
+        return false;
+    }
     DWORD exitCode = 1;
-    return GetExitCodeProcess(process.Get(), &exitCode) && exitCode == 0;
+    if (!GetExitCodeProcess(process.Get(), &exitCode)) return false;
+    // The program ran: its own exit code tells why it failed, not the launch.
+    SetLastError(ERROR_SUCCESS);
+    return exitCode == 0;
 }
