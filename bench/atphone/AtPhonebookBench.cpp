@@ -3,6 +3,7 @@
 // bytes of the answers copied over a terminal of the same kind from a raw source that
 // sends them for every line it receives. Prints the median of the runs and the ratio.
 #include "AtPhone.h"
+#include "SerialPort.h"
 #include "support/PhonePort.h"
 #include "PhoneFile.h"
 #include "core/Handle.h"

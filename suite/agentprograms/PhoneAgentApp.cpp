@@ -21,6 +21,7 @@
 #include "AgentCommandLine.h"
 #include "AgentProgress.h"
 #include "AtPhone.h"
+#include "SerialPort.h"
 #include "ConnectionValues.h"
 #include "core/Registry.h"
 #include "PhoneFile.h"

@@ -14,6 +14,22 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 // The number type of AT+CPBW and text mode: international with "+", unknown otherwise.
 int NumberType(const std::wstring& number) { return !number.empty() && number[0] == L'+' ? 145 : 129; }
 
+// The most one record's line of a listing holds (+CPBR, or +CMGL with its PDU or text),
+// fields past the standard's included.
+constexpr size_t kRecordBytes = 1024;
+// The places of an SMS memory when the phone does not say.
+constexpr int kDefaultSmsPlaces = 1000;
+
+// The failure of a command that was not sent, as the reason in a reply's line.
+AtReply Unsent(const char* why) {
+    AtReply reply;
+    reply.result = AtResult::Ok;
+    reply.lines.push_back(why);
+    return reply;
+}
+
+size_t ListingBytes(int places) { return static_cast<size_t>(places) * kRecordBytes + kShortAnswerBytes; }
+
 // "(1-250)" as its upper end.
 bool RangeEnd(const std::string& range, int& rEnd) {
     size_t dash = range.find('-');
@@ -23,12 +39,20 @@ bool RangeEnd(const std::string& range, int& rEnd) {
 
 }  // namespace
 
-std::string AtFailure::Describe() const {
-    return command + " answered " + (reply.result == AtResult::Ok ? std::string("nonsense") : DescribeReply(reply));
+bool AtFailure::MayHaveActed() const {
+    return reply.sent && reply.result != AtResult::Error && reply.result != AtResult::CmeError &&
+           reply.result != AtResult::CmsError;
 }
 
-bool AtPhone::Run(const std::string& command, AtReply& rReply) {
-    rReply = m_channel.Command(command);
+std::string AtFailure::Describe() const {
+    return command + " answered " + (reply.result == AtResult::Ok ? std::string("nonsense") : DescribeReply(reply)) +
+           (MayHaveActed() && reply.result != AtResult::Ok
+                ? " after it went out whole (the phone may have carried it out)"
+                : "");
+}
+
+bool AtPhone::Run(const std::string& command, AtReply& rReply, size_t answerBytes) {
+    rReply = m_channel.Command(command, answerBytes);
     if (rReply.result == AtResult::Ok) return true;
     m_failure = {command, rReply};
     return false;
@@ -100,6 +124,15 @@ bool AtPhone::SelectMemories(const std::string& command, const char* memory) {
     AtReply reply;
     if (!Run(command == "AT+CPBS" ? command + "=" + m : command + "=" + m + "," + m + "," + m, reply)) return false;
     selected = memory;
+    // "+CPMS: <used>,<total>,...": the size of the memory read from.
+    std::string rest;
+    std::vector<AtParameter> p;
+    if (command == "AT+CPMS") {
+        m_smsPlaces = kDefaultSmsPlaces;
+        if (!reply.lines.empty() && AfterPrefix(reply.lines[0], "+CPMS:", rest) && SplitAtParameters(rest, p) &&
+            p.size() >= 2)
+            ParseAtNumber(p[1], m_smsPlaces);
+    }
     return true;
 }
 
@@ -116,7 +149,7 @@ bool AtPhone::ReadPhonebook(const char* memory, std::vector<PhonebookEntry>& rEn
         p.empty() || !RangeEnd(p[0].text, last))
         return Nonsense(select, reply);
     const std::string command = "AT+CPBR=1," + std::to_string(last);
-    if (!Run(command, reply)) {
+    if (!Run(command, reply, ListingBytes(last))) {
         // An empty memory: some phones say "not found".
         if (reply.result == AtResult::CmeError && reply.errorCode == 22) {
             rEntries.clear();
@@ -141,8 +174,7 @@ bool AtPhone::WritePhonebookEntry(const char* memory, const PhonebookEntry& entr
     const std::string command = "AT+CPBW=" + std::to_string(entry.index) + "," + Quoted(EncodeText(entry.number, ok)) +
                                 "," + std::to_string(NumberType(entry.number)) + "," +
                                 Quoted(EncodeText(entry.name, ok));
-    if (!ok)
-        return Nonsense(command, AtReply{AtResult::Ok, -1, {"the text has no place in the phone's character set"}});
+    if (!ok) return Nonsense(command, Unsent("the text has no place in the phone's character set"));
     AtReply reply;
     return SelectMemories("AT+CPBS", memory) && Run(command, reply);
 }
@@ -175,7 +207,7 @@ bool AtPhone::SmsFromLines(const std::string& command, const std::string& head, 
 bool AtPhone::ReadMessages(const char* memory, std::vector<StoredSms>& rMessages) {
     const std::string command = m_pduMode ? "AT+CMGL=4" : "AT+CMGL=\"ALL\"";
     AtReply reply;
-    if (!SelectMemories("AT+CPMS", memory) || !Run(command, reply)) return false;
+    if (!SelectMemories("AT+CPMS", memory) || !Run(command, reply, ListingBytes(m_smsPlaces))) return false;
     std::vector<StoredSms> messages;
     for (size_t i = 0; i < reply.lines.size(); i += 2) {
         std::string head;
@@ -217,7 +249,7 @@ bool AtPhone::WriteMessage(const char* memory, const SmsMessage& message, int& r
     AtReply reply;
     std::string rest;
     std::vector<AtParameter> p;
-    if (!ok) return Nonsense(command, AtReply{AtResult::Ok, -1, {"the message cannot be carried"}});
+    if (!ok) return Nonsense(command, Unsent("the message cannot be carried"));
     if (!SelectMemories("AT+CPMS", memory) || !RunWithData(command, data, reply)) return false;
     if (reply.lines.empty() || !AfterPrefix(reply.lines.back(), "+CMGW:", rest) || !SplitAtParameters(rest, p) ||
         p.empty() || !ParseAtNumber(p[0], rIndex))
@@ -245,7 +277,7 @@ bool AtPhone::SendMessage(const SmsMessage& message) {
         data = EncodeText(message.text, ok);
     }
     AtReply reply;
-    if (!ok) return Nonsense(command, AtReply{AtResult::Ok, -1, {"the message cannot be carried"}});
+    if (!ok) return Nonsense(command, Unsent("the message cannot be carried"));
     return RunWithData(command, data, reply);
 }
 

@@ -32,6 +32,8 @@ struct StoredSms {
 struct AtFailure {
     std::string command;  // the command the phone failed on
     AtReply reply;        // its result, or Ok with a reply that made no sense
+    // The command went out and the phone did not refuse it: what it asked may be done.
+    bool MayHaveActed() const;
     std::string Describe() const;
 };
 
@@ -60,7 +62,7 @@ public:
     const AtFailure& Failure() const { return m_failure; }
 
 private:
-    bool Run(const std::string& command, AtReply& rReply);
+    bool Run(const std::string& command, AtReply& rReply, size_t answerBytes = kShortAnswerBytes);
     bool RunWithData(const std::string& command, const std::string& data, AtReply& rReply);
     bool Nonsense(const std::string& command, const AtReply& reply);
     bool SelectMemories(const std::string& command, const char* memory);
@@ -74,6 +76,7 @@ private:
     bool m_ucs2 = false;
     bool m_pduMode = true;
     std::string m_phonebookMemory, m_smsMemory;  // the memories selected last
+    int m_smsPlaces = 0;                         // of the SMS memory selected
 };
 
 }  // namespace atphone

@@ -4,9 +4,8 @@ namespace atphone {
 
 namespace {
 
-// A waiting read ends this long after the last byte; a phone's pause inside one answer
-// costs nothing, as the reader asks again until the answer is complete.
-constexpr DWORD kByteGapMs = 1;
+// A phone that takes no bytes for this long (flow control held) has gone away.
+constexpr DWORD kWriteTimeoutMs = 5000;
 
 }  // namespace
 
@@ -31,7 +30,13 @@ bool SerialPort::Open(int port, DWORD& rError) {
         dcb.fRtsControl = RTS_CONTROL_ENABLE;
         SetCommState(h, &dcb);
     }
-    m_intervalMs = m_totalMs = 0;
+    // Until a read asks for its own time, reads wait as long as writes.
+    m_readTimeoutMs = 0;
+    if (!SetReadTimeout(kWriteTimeoutMs)) {
+        rError = GetLastError();
+        m_port.Reset();
+        return false;
+    }
     DropInput();
     return true;
 }
@@ -43,29 +48,38 @@ bool SerialPort::Write(const std::string& bytes) {
 }
 
 bool SerialPort::Read(std::string& rAppend, DWORD timeoutMs) {
-    // What has arrived already comes back at once; only an empty buffer waits, and then
-    // until a short gap after the first bytes.
-    const size_t before = rAppend.size();
-    if (!ReadWith(rAppend, MAXDWORD, 0)) return false;
-    return rAppend.size() > before || ReadWith(rAppend, kByteGapMs, timeoutMs);
+    // Only the first byte is waited for: one byte with a total timeout (the mode that
+    // returns on any byte is not to be relied on everywhere); the rest is what the port
+    // says it holds.
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (!m_port || !ClearCommError(m_port.Get(), &errors, &status)) return false;
+    if (status.cbInQue == 0) {
+        if (timeoutMs == 0) return true;  // all-zero timeouts would wait for ever
+        const size_t before = rAppend.size();
+        if (!SetReadTimeout(timeoutMs) || !ReadFileInto(rAppend, 1)) return false;
+        if (rAppend.size() == before || !ClearCommError(m_port.Get(), &errors, &status)) return true;
+    }
+    return status.cbInQue == 0 || ReadFileInto(rAppend, status.cbInQue);
 }
 
-bool SerialPort::ReadWith(std::string& rAppend, DWORD intervalMs, DWORD totalMs) {
-    if (!m_port) return false;
-    if (intervalMs != m_intervalMs || totalMs != m_totalMs) {
-        COMMTIMEOUTS timeouts{};
-        timeouts.ReadIntervalTimeout = intervalMs;
-        timeouts.ReadTotalTimeoutConstant = totalMs;
-        timeouts.WriteTotalTimeoutConstant = totalMs;
-        if (!SetCommTimeouts(m_port.Get(), &timeouts)) return false;
-        m_intervalMs = intervalMs;
-        m_totalMs = totalMs;
-    }
-    char buffer[65536];
-    DWORD read = 0;
-    if (!ReadFile(m_port.Get(), buffer, sizeof(buffer), &read, nullptr)) return false;
-    rAppend.append(buffer, read);
+bool SerialPort::SetReadTimeout(DWORD timeoutMs) {
+    if (timeoutMs == m_readTimeoutMs) return true;
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadTotalTimeoutConstant = timeoutMs;
+    timeouts.WriteTotalTimeoutConstant = kWriteTimeoutMs;
+    if (!SetCommTimeouts(m_port.Get(), &timeouts)) return false;
+    m_readTimeoutMs = timeoutMs;
     return true;
+}
+
+bool SerialPort::ReadFileInto(std::string& rAppend, DWORD count) {
+    const size_t before = rAppend.size();
+    rAppend.resize(before + count);
+    DWORD read = 0;
+    const bool ok = ReadFile(m_port.Get(), &rAppend[before], count, &read, nullptr);
+    rAppend.resize(before + (ok ? read : 0));
+    return ok;
 }
 
 void SerialPort::DropInput() {

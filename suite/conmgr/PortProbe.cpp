@@ -2,6 +2,7 @@
 
 #include "KeyWriter.h"
 #include "AtPhone.h"
+#include "SerialPort.h"
 #include "core/Registry.h"
 
 #include <cstdio>

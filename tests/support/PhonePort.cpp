@@ -1,6 +1,7 @@
 #include "PhonePort.h"
 
 #include "AtPhone.h"
+#include "SerialPort.h"
 #include "core/Handle.h"
 
 #include <windows.h>

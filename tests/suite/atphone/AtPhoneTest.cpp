@@ -3,6 +3,7 @@
 // phone ends in a defined result.
 #include "support/AgentTestSupport.h"
 #include "AtPhone.h"
+#include "SerialPort.h"
 #include "support/PhonePort.h"
 #include "DateText.h"
 #include "PhoneFile.h"
