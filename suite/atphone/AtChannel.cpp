@@ -113,9 +113,11 @@ AtReply AtChannel::Once(const std::string& command, const std::string* data, siz
 }
 
 bool AtChannel::Resynchronise(size_t answerBytes, AtReply& rFailure) {
-    // What is still coming of the answer given up on, until the phone is silent for the limit.
+    // What is still coming of the answer given up on, until the phone is silent for the
+    // limit; after silence on the whole try nothing is coming but a late answer, which the
+    // wait for "AT" takes as the tail it is.
     size_t budget = answerBytes;
-    for (;;) {
+    while (rFailure.result == AtResult::Nonsense) {
         m_pending.clear();
         if (!m_link.Read(m_pending, m_timing.silenceMs)) {
             rFailure.result = AtResult::PortGone;

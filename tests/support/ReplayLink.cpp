@@ -133,8 +133,8 @@ bool ReplayLink::Write(const std::string& bytes) {
     if (m_sent >= m_sends.size())
         m_problems.push_back("the host sent " + Shown(bytes) + " after the conversation's end");
     else if (bytes != m_sends[m_sent])
-        m_problems.push_back("send " + std::to_string(m_sent + 1) + ": the conversation has " +
-                             Shown(m_sends[m_sent]) + ", the host sent " + Shown(bytes));
+        m_problems.push_back("send " + std::to_string(m_sent + 1) + ": the conversation has " + Shown(m_sends[m_sent]) +
+                             ", the host sent " + Shown(bytes));
     ++m_sent;
     // A send to a port that is gone was still the host's next step.
     if (m_gone) return false;

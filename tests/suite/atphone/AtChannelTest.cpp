@@ -39,19 +39,30 @@ TEST_P(AtChannelConversation, GivesTheAnswerOfTheCommand) {
 }
 
 const ChannelCase kChannelCases[] = {
-    {"InformationLinesAndOk", R"(
+    {"InformationLinesAndOk",
+     R"(
         > AT+CPBR=1,3
         < +CPBR: 1,"+4930",145,"Anna"
         < +CPBR: 3,"0301",129,"Ben"
         < OK)",
-     "AT+CPBR=1,3", AtResult::Ok, {"+CPBR: 1,\"+4930\",145,\"Anna\"", "+CPBR: 3,\"0301\",129,\"Ben\""}, {}, true},
-    {"EchoIsNoLine", R"(
+     "AT+CPBR=1,3",
+     AtResult::Ok,
+     {"+CPBR: 1,\"+4930\",145,\"Anna\"", "+CPBR: 3,\"0301\",129,\"Ben\""},
+     {},
+     true},
+    {"EchoIsNoLine",
+     R"(
         > AT+CGMI
         << AT+CGMI\r
         < DREXLIN
         < OK)",
-     "AT+CGMI", AtResult::Ok, {"DREXLIN"}, {}, true},
-    {"LinesSplitAcrossReads", R"(
+     "AT+CGMI",
+     AtResult::Ok,
+     {"DREXLIN"},
+     {},
+     true},
+    {"LinesSplitAcrossReads",
+     R"(
         > AT+CGMM
         << \r\nN9
         pause 0
@@ -60,13 +71,23 @@ const ChannelCase kChannelCases[] = {
         << \n\r\nO
         pause 0
         << K\r\n)",
-     "AT+CGMM", AtResult::Ok, {"N970"}, {}, true},
-    {"NumberedError", R"(
+     "AT+CGMM",
+     AtResult::Ok,
+     {"N970"},
+     {},
+     true},
+    {"NumberedError",
+     R"(
         > AT+CPBR=251
         < +CME ERROR: 21)",
-     "AT+CPBR=251", AtResult::CmeError, {}, {}, true},
+     "AT+CPBR=251",
+     AtResult::CmeError,
+     {},
+     {},
+     true},
     // A call, a new SMS, the network and a status report come in the middle of an answer.
-    {"UnsolicitedCodesSetAside", R"(
+    {"UnsolicitedCodesSetAside",
+     R"(
         > AT+CPBR=1,3
         < +CPBR: 1,"+4930",145,"Anna"
         < RING
@@ -89,20 +110,31 @@ const ChannelCase kChannelCases[] = {
       "+CDS: 6,214,\"+4930\",145,\"26/12/21,18:02:00+04\",\"26/12/21,18:02:05+04\",0"},
      true},
     // The same code as the command's own information is the answer.
-    {"OwnInformationIsNoUnsolicitedCode", R"(
+    {"OwnInformationIsNoUnsolicitedCode",
+     R"(
         > AT+CREG?
         < +CREG: 0,1
         < OK)",
-     "AT+CREG?", AtResult::Ok, {"+CREG: 0,1"}, {}, true},
-    {"UnsolicitedCodeBeforeTheAnswer", R"(
+     "AT+CREG?",
+     AtResult::Ok,
+     {"+CREG: 0,1"},
+     {},
+     true},
+    {"UnsolicitedCodeBeforeTheAnswer",
+     R"(
         > AT+CPBR=?
         < RING
         < +CPBR: (1-250),40,18
         < OK)",
-     "AT+CPBR=?", AtResult::Ok, {"+CPBR: (1-250),40,18"}, {"RING"}, true},
+     "AT+CPBR=?",
+     AtResult::Ok,
+     {"+CPBR: (1-250),40,18"},
+     {"RING"},
+     true},
     // The phone pauses longer than the limit inside its answer: the tail is drained, "AT"
     // answered, and the command's second answer is taken whole.
-    {"RetryAfterAPauseTakesOneWholeAnswer", R"(
+    {"RetryAfterAPauseTakesOneWholeAnswer",
+     R"(
         > AT+CPBR=1,3
         < +CPBR: 1,"+4930",145,"Anna"
         pause 4000
@@ -114,10 +146,15 @@ const ChannelCase kChannelCases[] = {
         < +CPBR: 1,"+4930",145,"Anna"
         < +CPBR: 3,"0301",129,"Ben"
         < OK)",
-     "AT+CPBR=1,3", AtResult::Ok, {"+CPBR: 1,\"+4930\",145,\"Anna\"", "+CPBR: 3,\"0301\",129,\"Ben\""}, {}, true},
+     "AT+CPBR=1,3",
+     AtResult::Ok,
+     {"+CPBR: 1,\"+4930\",145,\"Anna\"", "+CPBR: 3,\"0301\",129,\"Ben\""},
+     {},
+     true},
     // The tail comes only after the drain, while "AT" is on its way: its lines and its OK
     // are not taken for the answer of "AT".
-    {"TailAfterTheDrainIsNoAnswerToAt", R"(
+    {"TailAfterTheDrainIsNoAnswerToAt",
+     R"(
         > AT+CPBR=1,3
         < +CPBR: 1,"+4930",145,"Anna"
         pause 7000
@@ -129,21 +166,58 @@ const ChannelCase kChannelCases[] = {
         < +CPBR: 1,"+4930",145,"Anna"
         < +CPBR: 3,"0301",129,"Ben"
         < OK)",
-     "AT+CPBR=1,3", AtResult::Ok, {"+CPBR: 1,\"+4930\",145,\"Anna\"", "+CPBR: 3,\"0301\",129,\"Ben\""}, {}, true},
-    {"SilenceOnEveryTry", R"(
+     "AT+CPBR=1,3",
+     AtResult::Ok,
+     {"+CPBR: 1,\"+4930\",145,\"Anna\"", "+CPBR: 3,\"0301\",129,\"Ben\""},
+     {},
+     true},
+    // An answer that comes only after the limit, while "AT" is on its way, is not taken for
+    // the retry's answer: the retry waits for the "OK" of "AT".
+    {"LateAnswerIsNotTakenForTheRetry",
+     R"(
+        > AT+CGMI
+        pause 4000
+        < DREXLIN
+        < OK
+        > AT
+        < OK
+        > AT+CGMI
+        < DREXLIN
+        < OK)",
+     "AT+CGMI",
+     AtResult::Ok,
+     {"DREXLIN"},
+     {},
+     true},
+    {"SilenceOnEveryTry",
+     R"(
         > AT
         > AT)",
-     "AT", AtResult::NoAnswer, {}, {}, true},
-    {"PortGoneBeforeTheCommandWentOut", R"(
+     "AT",
+     AtResult::NoAnswer,
+     {},
+     {},
+     true},
+    {"PortGoneBeforeTheCommandWentOut",
+     R"(
         gone
         > AT+CPBW=3,"0301",129,"Ben")",
-     "AT+CPBW=3,\"0301\",129,\"Ben\"", AtResult::PortGone, {}, {}, false},
+     "AT+CPBW=3,\"0301\",129,\"Ben\"",
+     AtResult::PortGone,
+     {},
+     {},
+     false},
     // The phone took the entry and went away in the middle of its OK: it may hold it.
-    {"PortGoneAfterTheCommandWentOut", R"(
+    {"PortGoneAfterTheCommandWentOut",
+     R"(
         > AT+CPBW=3,"0301",129,"Ben"
         << \r\nO
         gone)",
-     "AT+CPBW=3,\"0301\",129,\"Ben\"", AtResult::PortGone, {}, {}, true},
+     "AT+CPBW=3,\"0301\",129,\"Ben\"",
+     AtResult::PortGone,
+     {},
+     {},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AtChannelConversation, testing::ValuesIn(kChannelCases),

@@ -54,10 +54,11 @@ TEST(ReplayLink, TellsWhereTheHostWentAnotherWay) {
         > AT+CMEE=1
         sleep 3)");
     ASSERT_TRUE(link.Write("ATZ\r"));
-    EXPECT_EQ("line 6 is no step: \"sleep 3\"\n"
-              "send 1: the conversation has \"AT\\r\", the host sent \"ATZ\\r\"\n"
-              "the host never sent \"ATE0\\r\" and the 1 after it",
-              link.Problems());
+    EXPECT_EQ(
+        "line 6 is no step: \"sleep 3\"\n"
+        "send 1: the conversation has \"AT\\r\", the host sent \"ATZ\\r\"\n"
+        "the host never sent \"ATE0\\r\" and the 1 after it",
+        link.Problems());
     ReplayLink ended("> AT\n");
     ASSERT_TRUE(ended.Write("AT\r"));
     ASSERT_TRUE(ended.Write("AT\x01\r"));
