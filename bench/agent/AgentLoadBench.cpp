@@ -198,7 +198,7 @@ bool Measure(const suite_testing::SuiteFolder& suite, ReportWindow& window, int 
         return false;
     CComnAgent agent(nullptr, AGENT_PHONEBOOK);  // the model's family picks PBLoadObex.exe
     const std::wstring program = suite.Agent(L"PBLoadObex.exe");
-    const CString file = suitecommon::DatabaseFile(suite.Common().c_str(), suitecommon::Database::Pim);
+    const CString file = suitecommon::DatabaseFile(suite.Common().c_str(), suitecommon::kPimDatabase);
     const std::wstring floorFile = suite.Common() + L"\\Data\\Floor.db";
     for (int i = -2; i < rounds; ++i) {  // two rounds warm up
         window.Reset();
