@@ -85,9 +85,9 @@ int wmain() {
     for (int run = 0; run < kRuns; ++run) {
         atphone::AtPhone fresh(channel);  // no memory selected yet: the load selects it again
         if (!fresh.Start()) return 1;
-        std::vector<atphone::PhonebookEntry> entries;
+        atphone::PhonebookRead read;
         const double start = Milliseconds();
-        if (!fresh.ReadPhonebook("ME", entries) || entries.size() != kEntries)
+        if (!fresh.ReadPhonebook("ME", read) || read.entries.size() != kEntries)
             return std::fprintf(stderr, "load failed: %s\n", fresh.Failure().Describe().c_str()), 1;
         at.push_back(Milliseconds() - start);
         const double tripStart = Milliseconds();

@@ -27,16 +27,31 @@ bool SameOnPhone(const phonemodel::Sms& a, const phonemodel::Sms& b) {
 
 atphone::SmsMessage MessageOf(const phonemodel::Sms& s) { return {atphone::StatusOfBox(s), s.number, s.date, s.text}; }
 
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+std::wstring Place(phonemodel::Memory m, int index) { return Wide(MemoryName(m)) + L" " + std::to_wstring(index); }
+
+std::wstring DescribeReport(const atphone::SmsStatusReport& r) {
+    const wchar_t* what = r.status < 32 ? L"delivered" : r.status < 64 ? L"not delivered yet" : L"not delivered";
+    return L"a status report: message " + std::to_wstring(r.reference) + L" to " + r.recipient + L" " + what +
+           L" (status " + std::to_wstring(r.status) + L")";
+}
+
 }  // namespace
 
 bool CAtPhoneSide::LoadContacts(unsigned mask, std::vector<phonemodel::Contact>& rContacts) {
     std::vector<phonemodel::Contact> contacts;
     for (const auto& memory : phonemodel::kMemoryTokens) {
         const phonemodel::Memory m = memory.value;
-        std::vector<atphone::PhonebookEntry> entries;
+        atphone::PhonebookRead read;
         if (!InMask(mask, m)) continue;
-        if (!m_phone.ReadPhonebook(MemoryName(m).c_str(), entries)) return false;
-        for (const atphone::PhonebookEntry& e : entries) contacts.push_back({m, e.index, L"", e.name, e.number, L""});
+        if (!m_phone.ReadPhonebook(MemoryName(m).c_str(), read)) return false;
+        for (const atphone::PhonebookEntry& e : read.entries)
+            contacts.push_back({m, e.index, L"", e.name, e.number, L""});
+        for (const atphone::UnreadableRecord& u : read.unreadable) {
+            m_unreadableContacts.push_back({m, u.index, L"", L"", L"", L""});
+            m_unreadableText.push_back(Place(m, u.index) + L": " + Wide(u.why));
+        }
     }
     rContacts = std::move(contacts);
     return true;
@@ -46,10 +61,14 @@ bool CAtPhoneSide::LoadMessages(unsigned mask, std::vector<phonemodel::Sms>& rMe
     std::vector<phonemodel::Sms> messages;
     for (const auto& memory : phonemodel::kMemoryTokens) {
         const phonemodel::Memory m = memory.value;
-        std::vector<atphone::StoredSms> stored;
+        atphone::MessagesRead read;
         if (!InMask(mask, m)) continue;
-        if (!m_phone.ReadMessages(MemoryName(m).c_str(), stored)) return false;
-        for (const atphone::StoredSms& s : stored) {
+        if (!m_phone.ReadMessages(MemoryName(m).c_str(), read)) return false;
+        for (const atphone::UnreadableRecord& u : read.unreadable)
+            m_unreadableText.push_back(Place(m, u.index) + L": " + Wide(u.why));
+        for (const atphone::StoredStatusReport& r : read.reports)
+            m_reports.push_back(Place(m, r.index) + L": " + DescribeReport(r.report));
+        for (const atphone::StoredSms& s : read.messages) {
             phonemodel::Sms sms;
             sms.memory = m;
             sms.index = s.index;
@@ -73,6 +92,13 @@ bool CAtPhoneSide::PushContacts(const std::vector<phonemodel::Contact>& before,
         if (const phonemodel::Contact* b = FindSame(before, a); !b || !SameOnPhone(*b, a)) written.push_back(&a);
     m_done = 0;
     m_total = gone.size() + written.size();
+    m_refusal.clear();
+    for (const phonemodel::Contact* c : written)
+        if (FindSame(m_unreadableContacts, *c)) {
+            m_refusal = L"the phone's entry " + Place(c->memory, c->index) +
+                        L" could not be read and is not written over: nothing was done";
+            return false;
+        }
     for (const phonemodel::Contact* c : gone) {
         if (!m_phone.DeletePhonebookEntry(MemoryName(c->memory).c_str(), c->index)) return false;
         reporter.Progress(++m_done, m_total);

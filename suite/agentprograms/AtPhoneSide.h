@@ -30,10 +30,20 @@ public:
     // Of the last push: the records done before it stopped, and all it had to do.
     size_t Done() const { return m_done; }
     size_t Total() const { return m_total; }
+    // A push that would write over a record the loads could not read does nothing: why.
+    const std::wstring& Refusal() const { return m_refusal; }
+
+    // Of the loads: the records they could not read, which stay on the phone as they are
+    // ("SM 4: <why>"), and the status reports, which are no messages of the PC's table.
+    const std::vector<std::wstring>& Unreadable() const { return m_unreadableText; }
+    const std::vector<std::wstring>& StatusReports() const { return m_reports; }
 
 private:
     atphone::AtPhone& m_phone;
     size_t m_done = 0, m_total = 0;
+    std::wstring m_refusal;
+    std::vector<phonemodel::Contact> m_unreadableContacts;  // their places only
+    std::vector<std::wstring> m_unreadableText, m_reports;
 };
 
 }  // namespace agentprograms

@@ -99,8 +99,12 @@ public:
 
 private:
     int Fail(int code, const std::wstring& why) {
-        std::fprintf(stderr, "%ls: %ls\n", m_strName.empty() ? L"agent" : m_strName.c_str(), why.c_str());
+        Note(why);
         return code;
+    }
+
+    void Note(const std::wstring& text) const {
+        std::fprintf(stderr, "%ls: %ls\n", m_strName.empty() ? L"agent" : m_strName.c_str(), text.c_str());
     }
 
     int Work() {
@@ -225,6 +229,7 @@ private:
                                                          reporter);
             if (!pushed) {
                 db.m_session.Abort();
+                if (!side->Refusal().empty()) return Fail(suitecommon::kAgentPhoneUnreadable, side->Refusal());
                 return PhoneFailed(*atPhone, side->Done(), side->Total());
             }
             // The phone picked other places for stored messages: the PC shows where they are.
@@ -239,7 +244,19 @@ private:
         std::wstring why;
         if (ctx.phoneChanged && !phoneFile.empty() && !SaveFilePart(phoneFile, phone, atPhone != nullptr, why))
             return Fail(suitecommon::kAgentFailed, why);
-        return suitecommon::kAgentSucceeded;
+        return side ? Unreadable(*side) : suitecommon::kAgentSucceeded;
+    }
+
+    // Status reports are named and left on the phone; records that could not be read too,
+    // but the PC then does not show the whole phone.
+    int Unreadable(const CAtPhoneSide& side) {
+        for (const std::wstring& report : side.StatusReports()) Note(L"left on the phone: " + report);
+        if (side.Unreadable().empty()) return suitecommon::kAgentSucceeded;
+        std::wstring list;
+        for (const std::wstring& record : side.Unreadable()) list += (list.empty() ? L"" : L"; ") + record;
+        return Fail(
+            suitecommon::kAgentPhoneUnreadable,
+            L"done, except the records the phone holds that could not be read, left on it as they are: " + list);
     }
 
     // Over AT commands only the groups live in the file, beside what the phone keeps there itself.

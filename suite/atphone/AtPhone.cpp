@@ -30,6 +30,29 @@ AtReply Unsent(const char* why) {
 
 size_t ListingBytes(int places) { return static_cast<size_t>(places) * kRecordBytes + kShortAnswerBytes; }
 
+// The index a response starts with ("+CMGL: 3,..."), read even when the rest is damaged.
+bool LeadingIndex(const std::string& rest, int& rIndex) {
+    return ParseAtNumber(AtParameter{rest.substr(0, rest.find(',')), false}, rIndex);
+}
+
+// A list of the test command "("ME","SM")" as its texts.
+bool ListedTexts(const AtParameter& list, std::vector<std::string>& rTexts) {
+    std::vector<AtParameter> items;
+    const std::string& t = list.text;
+    if (list.quoted || t.size() < 2 || t.front() != '(' || t.back() != ')' ||
+        !SplitAtParameters(t.substr(1, t.size() - 2), items))
+        return false;
+    rTexts.clear();
+    for (const AtParameter& item : items) rTexts.push_back(item.text);
+    return true;
+}
+
+bool Listed(const std::vector<std::string>& texts, const char* text) {
+    for (const std::string& t : texts)
+        if (t == text) return true;
+    return false;
+}
+
 // "(1-250)" as its upper end.
 bool RangeEnd(const std::string& range, int& rEnd) {
     size_t dash = range.find('-');
@@ -74,6 +97,7 @@ bool AtPhone::Start() {
     AtReply reply;
     m_phonebookMemory.clear();
     m_smsMemory.clear();
+    m_smsMemoriesAsked = false;
     if (!Run("AT", reply) || !Run("ATE0", reply) || !Run("AT+CMEE=1", reply)) return false;
     // A phone that lists no character sets keeps its own, taken as the GSM alphabet.
     m_ucs2 = false;
@@ -99,7 +123,7 @@ bool AtPhone::Identify(PhoneIdentity& rIdentity) {
         std::string text = reply.lines[0];
         std::string rest;
         if (AfterPrefix(text, std::string(ask.command + 2) + ":", rest)) text = rest;  // "+CGMI: <maker>"
-        ask.value->assign(text.begin(), text.end());
+        *ask.value = IdentityText(text, m_ucs2);
     }
     return true;
 }
@@ -112,31 +136,78 @@ std::string AtPhone::EncodeText(const std::wstring& text, bool& rOk) const {
 }
 
 bool AtPhone::DecodeText(const std::string& text, std::wstring& rText) const {
-    if (m_ucs2) return FromUcs2Hex(text, rText);
-    rText = FromGsmSeptets(text);
+    return m_ucs2 ? FromUcs2Hex(text, rText) : FromGsmSeptets(text, rText);
+}
+
+// Under UCS2 some phones send numbers as hex and others as dialling digits: hex that
+// decodes to a dialling string is the former, a dialling string the latter.
+bool AtPhone::DecodeNumber(const std::string& text, std::wstring& rNumber) const {
+    if (!m_ucs2) return FromGsmSeptets(text, rNumber);
+    std::wstring decoded;
+    if (FromUcs2Hex(text, decoded) && IsDialText(decoded)) {
+        rNumber = decoded;
+        return true;
+    }
+    decoded.assign(text.begin(), text.end());
+    if (!IsDialText(decoded)) return false;
+    rNumber = decoded;
     return true;
 }
 
-bool AtPhone::SelectMemories(const std::string& command, const char* memory) {
-    std::string& selected = command == "AT+CPBS" ? m_phonebookMemory : m_smsMemory;
-    if (selected == memory) return true;
-    const std::string m = Quoted(memory);
+bool AtPhone::SelectPhonebook(const char* memory) {
+    if (m_phonebookMemory == memory) return true;
     AtReply reply;
-    if (!Run(command == "AT+CPBS" ? command + "=" + m : command + "=" + m + "," + m + "," + m, reply)) return false;
-    selected = memory;
+    if (!Run("AT+CPBS=" + Quoted(memory), reply)) return false;
+    m_phonebookMemory = memory;
+    return true;
+}
+
+bool AtPhone::AskSmsMemories() {
+    AtReply reply;
+    std::vector<AtParameter> p;
+    std::string rest;
+    m_smsMemoriesAsked = true;
+    m_smsMemoriesKnown = false;
+    if (!Run("AT+CPMS=?", reply))
+        // A phone that does not say which memories it has gets each one tried.
+        return reply.result == AtResult::Error || reply.result == AtResult::CmsError ||
+               reply.result == AtResult::CmeError;
+    if (reply.lines.empty() || !AfterPrefix(reply.lines[0], "+CPMS:", rest) || !SplitAtParameters(rest, p))
+        return Nonsense("AT+CPMS=?", reply);
+    // Some phones wrap the three lists in one more pair of parentheses.
+    if (p.size() == 1 && p[0].text.compare(0, 2, "((") == 0 &&
+        !SplitAtParameters(p[0].text.substr(1, p[0].text.size() - 2), p))
+        return Nonsense("AT+CPMS=?", reply);
+    if (p.empty() || !ListedTexts(p[0], m_smsReadMemories) ||
+        !ListedTexts(p.size() > 1 ? p[1] : p[0], m_smsStoreMemories))
+        return Nonsense("AT+CPMS=?", reply);
+    m_smsMemoriesKnown = true;
+    return true;
+}
+
+// The memory for reading and deleting, and for storing too where the phone offers it
+// there; where received messages go is left as the phone has it.
+bool AtPhone::SelectSmsMemory(const char* memory, bool writing, bool& rOffered) {
+    if (!m_smsMemoriesAsked && !AskSmsMemories()) return false;
+    const bool reads = !m_smsMemoriesKnown || Listed(m_smsReadMemories, memory);
+    const bool stores = !m_smsMemoriesKnown || Listed(m_smsStoreMemories, memory);
+    rOffered = reads && (stores || !writing);
+    if (!rOffered || m_smsMemory == memory) return true;
+    AtReply reply;
+    const std::string m = Quoted(memory);
+    if (!Run("AT+CPMS=" + m + (stores ? "," + m : std::string()), reply)) return false;
+    m_smsMemory = memory;
     // "+CPMS: <used>,<total>,...": the size of the memory read from.
     std::string rest;
     std::vector<AtParameter> p;
-    if (command == "AT+CPMS") {
-        m_smsPlaces = kDefaultSmsPlaces;
-        if (!reply.lines.empty() && AfterPrefix(reply.lines[0], "+CPMS:", rest) && SplitAtParameters(rest, p) &&
-            p.size() >= 2)
-            ParseAtNumber(p[1], m_smsPlaces);
-    }
+    m_smsPlaces = kDefaultSmsPlaces;
+    if (!reply.lines.empty() && AfterPrefix(reply.lines[0], "+CPMS:", rest) && SplitAtParameters(rest, p) &&
+        p.size() >= 2)
+        ParseAtNumber(p[1], m_smsPlaces);
     return true;
 }
 
-bool AtPhone::ReadPhonebook(const char* memory, std::vector<PhonebookEntry>& rEntries) {
+bool AtPhone::ReadPhonebook(const char* memory, PhonebookRead& rRead) {
     AtReply reply;
     std::vector<AtParameter> p;
     std::string rest;
@@ -149,23 +220,35 @@ bool AtPhone::ReadPhonebook(const char* memory, std::vector<PhonebookEntry>& rEn
         p.empty() || !RangeEnd(p[0].text, last))
         return Nonsense(select, reply);
     const std::string command = "AT+CPBR=1," + std::to_string(last);
+    PhonebookRead read;
     if (!Run(command, reply, ListingBytes(last))) {
         // An empty memory: some phones say "not found".
         if (reply.result == AtResult::CmeError && reply.errorCode == 22) {
-            rEntries.clear();
+            rRead = read;
             return true;
         }
         return false;
     }
-    std::vector<PhonebookEntry> entries;
+    // <index>,<number>,<type>,<text>, then fields that later versions of the standard and
+    // phones of their own add (hidden, group, second number, time stamp, ...): not read.
     for (const std::string& line : reply.lines) {
         PhonebookEntry e;
-        if (!AfterPrefix(line, "+CPBR:", rest) || !SplitAtParameters(rest, p) || p.size() < 4 ||
-            !ParseAtNumber(p[0], e.index) || !DecodeText(p[1].text, e.number) || !DecodeText(p[3].text, e.name))
-            return Nonsense(command, reply);
-        entries.push_back(e);
+        int type = 129;
+        if (!AfterPrefix(line, "+CPBR:", rest) || !LeadingIndex(rest, e.index)) return Nonsense(command, reply);
+        std::string why;
+        if (!SplitAtParameters(rest, p) || p.size() < 4) why = "the entry does not have the four fields";
+        else if (!DecodeNumber(p[1].text, e.number)) why = "the number is not a dialling string";
+        else if (!p[2].empty() && !ParseAtNumber(p[2], type)) why = "the number's type is not a number";
+        else if (!DecodeText(p[3].text, e.name)) why = "the name is not text of the phone's character set";
+        if (!why.empty()) {
+            read.unreadable.push_back({e.index, why});
+            continue;
+        }
+        // An international number whose "+" the type carries.
+        if ((type & 0x70) == 0x10 && !e.number.empty() && e.number[0] != L'+') e.number.insert(0, 1, L'+');
+        read.entries.push_back(e);
     }
-    rEntries = std::move(entries);
+    rRead = std::move(read);
     return true;
 }
 
@@ -176,48 +259,114 @@ bool AtPhone::WritePhonebookEntry(const char* memory, const PhonebookEntry& entr
                                 Quoted(EncodeText(entry.name, ok));
     if (!ok) return Nonsense(command, Unsent("the text has no place in the phone's character set"));
     AtReply reply;
-    return SelectMemories("AT+CPBS", memory) && Run(command, reply);
+    return SelectPhonebook(memory) && Run(command, reply);
 }
 
 bool AtPhone::DeletePhonebookEntry(const char* memory, int index) {
     AtReply reply;
-    return SelectMemories("AT+CPBS", memory) && Run("AT+CPBW=" + std::to_string(index), reply);
+    return SelectPhonebook(memory) && Run("AT+CPBW=" + std::to_string(index), reply);
 }
 
-bool AtPhone::SmsFromLines(const std::string& command, const std::string& head, const std::string& body, bool withIndex,
-                           StoredSms& rSms) {
+struct AtPhone::SmsRecord {
+    enum class Kind { Message, Report, Unreadable } kind = Kind::Unreadable;
+    int index = 0;
+    SmsMessage message;
+    SmsStatusReport report;
+    std::string why;
+};
+
+// One record of +CMGL (withIndex) or +CMGR: its head after the prefix and the lines after it.
+void AtPhone::DecodeSmsRecord(const std::string& head, const std::vector<std::string>& body, bool withIndex,
+                              SmsRecord& rRecord) const {
     std::vector<AtParameter> p;
     const size_t first = withIndex ? 1 : 0;
-    if (!SplitAtParameters(head, p) || p.size() < first + 2 || (withIndex && !ParseAtNumber(p[0], rSms.index)))
-        return Nonsense(command, {});
-    SmsMessage& m = rSms.message;
+    rRecord.kind = SmsRecord::Kind::Unreadable;
+    rRecord.why = "the head does not have its fields";
+    if (!SplitAtParameters(head, p) || p.size() < first + 2) return;
+    SmsMessage& m = rRecord.message;
     if (m_pduMode) {
-        int status = 0;
-        if (!ParseAtNumber(p[first], status) || status > 3) return Nonsense(command, {});
-        m.status = static_cast<SmsStatus>(status);
-        return DecodeSmsPdu(body, m) || Nonsense(command, {});
+        // <stat>,[<alpha>],<length> and one line of PDU.
+        int status = 0, length = 0;
+        std::string octets;
+        DecodedPdu pdu;
+        if (!ParseAtNumber(p[first], status) || status > 3 || !ParseAtNumber(p.back(), length)) return;
+        rRecord.why = "the PDU is not one line of hexadecimal";
+        if (body.size() != 1 || !FromHex(body[0], octets)) return;
+        rRecord.why = "the PDU is not as long as its head says";
+        if (octets.empty() || octets.size() != 1u + static_cast<unsigned char>(octets[0]) + length) return;
+        if (!DecodeSmsPdu(body[0], pdu, rRecord.why)) return;
+        rRecord.kind = pdu.kind == PduKind::StatusReport ? SmsRecord::Kind::Report : SmsRecord::Kind::Message;
+        rRecord.report = pdu.report;
+        m = pdu.message;
+        // A <stat> that agrees with the kind of PDU stands; one that does not gives way to it.
+        if (IsReceived(static_cast<SmsStatus>(status)) == IsReceived(m.status))
+            m.status = static_cast<SmsStatus>(status);
+        return;
     }
-    // <stat>,<oa/da>,[<alpha>],[<scts>]
-    if (!StatusFromName(p[first].text, m.status) || !DecodeText(p[first + 1].text, m.number) ||
-        !ParseTimeStamp(p.size() > first + 3 ? p[first + 3].text : "", m.date) || !DecodeText(body, m.text))
-        return Nonsense(command, {});
-    return true;
+    // A status report: <stat>,<fo>,<mr>,[<ra>],[<tora>],<scts>,<dt>,<st>.
+    if (!p[first + 1].quoted && p.size() >= first + 8) {
+        SmsStatusReport& r = rRecord.report;
+        int unused = 0;
+        rRecord.why = "the status report's fields are not what they should be";
+        if (!ParseAtNumber(p[first + 1], unused) || !ParseAtNumber(p[first + 2], r.reference) ||
+            !DecodeNumber(p[first + 3].text, r.recipient) || !ParseTimeStamp(p[first + 5].text, r.sent) ||
+            !ParseTimeStamp(p[first + 6].text, r.discharged) || !ParseAtNumber(p[first + 7], r.status))
+            return;
+        rRecord.kind = SmsRecord::Kind::Report;
+        return;
+    }
+    // <stat>,<oa/da>,[<alpha>],[<scts>],...: a phone that leaves the alpha field out puts
+    // the time stamp right after the number.
+    double date = 0;
+    const bool noAlpha = p.size() > first + 2 && !p[first + 2].text.empty() && ParseTimeStamp(p[first + 2].text, date);
+    const size_t stamp = noAlpha ? first + 2 : first + 3;
+    std::string text;
+    // A line break inside the text ends a line of the answer: the lines are joined again
+    // (UCS2 hex has no line breaks of its own).
+    for (size_t i = 0; i < body.size(); ++i) text += (i > 0 && !m_ucs2 ? "\n" : "") + body[i];
+    rRecord.why = "the head's fields are not what they should be";
+    if (!StatusFromName(p[first].text, m.status) || !DecodeNumber(p[first + 1].text, m.number) ||
+        !ParseTimeStamp(p.size() > stamp ? p[stamp].text : "", m.date))
+        return;
+    rRecord.why = "the text is not text of the phone's character set";
+    if (!DecodeText(text, m.text)) return;
+    rRecord.kind = SmsRecord::Kind::Message;
 }
 
-bool AtPhone::ReadMessages(const char* memory, std::vector<StoredSms>& rMessages) {
+bool AtPhone::ReadMessages(const char* memory, MessagesRead& rRead) {
     const std::string command = m_pduMode ? "AT+CMGL=4" : "AT+CMGL=\"ALL\"";
     AtReply reply;
-    if (!SelectMemories("AT+CPMS", memory) || !Run(command, reply, ListingBytes(m_smsPlaces))) return false;
-    std::vector<StoredSms> messages;
-    for (size_t i = 0; i < reply.lines.size(); i += 2) {
-        std::string head;
-        StoredSms sms;
-        if (i + 1 >= reply.lines.size() || !AfterPrefix(reply.lines[i], "+CMGL:", head) ||
-            !SmsFromLines(command, head, reply.lines[i + 1], true, sms))
-            return Nonsense(command, reply);
-        messages.push_back(sms);
+    bool offered = false;
+    MessagesRead read;
+    if (!SelectSmsMemory(memory, false, offered)) return false;
+    if (!offered) {
+        rRead = read;
+        return true;
     }
-    rMessages = std::move(messages);
+    if (!Run(command, reply, ListingBytes(m_smsPlaces))) return false;
+    // Each record is a head line and the lines up to the next head: a text can hold line
+    // breaks, and a line of it that looks like a head with an index is taken as one.
+    auto isHead = [](const std::string& line, std::string& rHead, int& rIndex) {
+        return AfterPrefix(line, "+CMGL:", rHead) && LeadingIndex(rHead, rIndex);
+    };
+    std::string head;
+    int index = 0;
+    for (size_t i = 0; i < reply.lines.size();) {
+        if (!isHead(reply.lines[i], head, index)) return Nonsense(command, reply);
+        std::vector<std::string> body;
+        std::string nextHead;
+        int nextIndex = 0;
+        for (++i; i < reply.lines.size() && !isHead(reply.lines[i], nextHead, nextIndex); ++i)
+            body.push_back(reply.lines[i]);
+        SmsRecord record;
+        DecodeSmsRecord(head, body, true, record);
+        switch (record.kind) {
+        case SmsRecord::Kind::Message: read.messages.push_back({index, record.message}); break;
+        case SmsRecord::Kind::Report: read.reports.push_back({index, record.report}); break;
+        case SmsRecord::Kind::Unreadable: read.unreadable.push_back({index, record.why}); break;
+        }
+    }
+    rRead = std::move(read);
     return true;
 }
 
@@ -225,12 +374,15 @@ bool AtPhone::ReadMessage(const char* memory, int index, SmsMessage& rMessage) {
     const std::string command = "AT+CMGR=" + std::to_string(index);
     AtReply reply;
     std::string head;
-    StoredSms sms;
-    if (!SelectMemories("AT+CPMS", memory) || !Run(command, reply)) return false;
-    if (reply.lines.size() != 2 || !AfterPrefix(reply.lines[0], "+CMGR:", head) ||
-        !SmsFromLines(command, head, reply.lines[1], false, sms))
-        return Nonsense(command, reply);
-    rMessage = sms.message;
+    bool offered = false;
+    if (!SelectSmsMemory(memory, false, offered)) return false;
+    if (!offered) return Nonsense(command, Unsent("the phone keeps no messages there"));
+    if (!Run(command, reply)) return false;
+    SmsRecord record;
+    if (reply.lines.empty() || !AfterPrefix(reply.lines[0], "+CMGR:", head)) return Nonsense(command, reply);
+    DecodeSmsRecord(head, std::vector<std::string>(reply.lines.begin() + 1, reply.lines.end()), false, record);
+    if (record.kind != SmsRecord::Kind::Message) return Nonsense(command, reply);
+    rMessage = record.message;
     return true;
 }
 
@@ -249,8 +401,11 @@ bool AtPhone::WriteMessage(const char* memory, const SmsMessage& message, int& r
     AtReply reply;
     std::string rest;
     std::vector<AtParameter> p;
+    bool offered = false;
     if (!ok) return Nonsense(command, Unsent("the message cannot be carried"));
-    if (!SelectMemories("AT+CPMS", memory) || !RunWithData(command, data, reply)) return false;
+    if (!SelectSmsMemory(memory, true, offered)) return false;
+    if (!offered) return Nonsense(command, Unsent("the phone does not store messages there"));
+    if (!RunWithData(command, data, reply)) return false;
     if (reply.lines.empty() || !AfterPrefix(reply.lines.back(), "+CMGW:", rest) || !SplitAtParameters(rest, p) ||
         p.empty() || !ParseAtNumber(p[0], rIndex))
         return Nonsense(command, reply);
@@ -259,7 +414,11 @@ bool AtPhone::WriteMessage(const char* memory, const SmsMessage& message, int& r
 
 bool AtPhone::DeleteMessage(const char* memory, int index) {
     AtReply reply;
-    return SelectMemories("AT+CPMS", memory) && Run("AT+CMGD=" + std::to_string(index), reply);
+    bool offered = false;
+    const std::string command = "AT+CMGD=" + std::to_string(index);
+    if (!SelectSmsMemory(memory, false, offered)) return false;
+    if (!offered) return Nonsense(command, Unsent("the phone keeps no messages there"));
+    return Run(command, reply);
 }
 
 bool AtPhone::SendMessage(const SmsMessage& message) {

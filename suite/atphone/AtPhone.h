@@ -29,6 +29,30 @@ struct StoredSms {
     SmsMessage message;
 };
 
+struct StoredStatusReport {
+    int index = 0;
+    SmsStatusReport report;
+};
+
+// A record the phone holds that a read could not take: its index, and why.
+struct UnreadableRecord {
+    int index = 0;
+    std::string why;
+};
+
+// A memory as read: the records it holds, each readable one decoded and every other one
+// named, so that one damaged record costs only itself.
+struct PhonebookRead {
+    std::vector<PhonebookEntry> entries;
+    std::vector<UnreadableRecord> unreadable;
+};
+
+struct MessagesRead {
+    std::vector<StoredSms> messages;
+    std::vector<StoredStatusReport> reports;
+    std::vector<UnreadableRecord> unreadable;
+};
+
 struct AtFailure {
     std::string command;  // the command the phone failed on
     AtReply reply;        // its result, or Ok with a reply that made no sense
@@ -46,13 +70,15 @@ public:
     bool Start();
     bool Identify(PhoneIdentity& rIdentity);
 
-    // memory: "ME" or "SM".
-    bool ReadPhonebook(const char* memory, std::vector<PhonebookEntry>& rEntries);
+    // memory: "ME" or "SM". False only when the answer as a whole cannot be followed.
+    bool ReadPhonebook(const char* memory, PhonebookRead& rRead);
     bool WritePhonebookEntry(const char* memory, const PhonebookEntry& entry);
     bool DeletePhonebookEntry(const char* memory, int index);
 
-    bool ReadMessages(const char* memory, std::vector<StoredSms>& rMessages);
-    // Reading a received message marks it read on the phone.
+    // A memory the phone does not offer for reading (AT+CPMS=?) holds no messages.
+    bool ReadMessages(const char* memory, MessagesRead& rRead);
+    // Reading a received message marks it read on the phone; false also for a record
+    // that is not a readable message.
     bool ReadMessage(const char* memory, int index, SmsMessage& rMessage);
     // Stores a message; the phone picks its index.
     bool WriteMessage(const char* memory, const SmsMessage& message, int& rIndex);
@@ -65,11 +91,17 @@ private:
     bool Run(const std::string& command, AtReply& rReply, size_t answerBytes = kShortAnswerBytes);
     bool RunWithData(const std::string& command, const std::string& data, AtReply& rReply);
     bool Nonsense(const std::string& command, const AtReply& reply);
-    bool SelectMemories(const std::string& command, const char* memory);
+    bool SelectPhonebook(const char* memory);
+    // rOffered: whether the phone reads messages from the memory (AT+CPMS=?); writing
+    // needs it offered for storing too.
+    bool SelectSmsMemory(const char* memory, bool writing, bool& rOffered);
+    bool AskSmsMemories();
     std::string EncodeText(const std::wstring& text, bool& rOk) const;
     bool DecodeText(const std::string& text, std::wstring& rText) const;
-    bool SmsFromLines(const std::string& command, const std::string& head, const std::string& body, bool withIndex,
-                      StoredSms& rSms);
+    bool DecodeNumber(const std::string& text, std::wstring& rNumber) const;
+    struct SmsRecord;
+    void DecodeSmsRecord(const std::string& head, const std::vector<std::string>& body, bool withIndex,
+                         SmsRecord& rRecord) const;
 
     AtChannel& m_channel;
     AtFailure m_failure;
@@ -77,6 +109,10 @@ private:
     bool m_pduMode = true;
     std::string m_phonebookMemory, m_smsMemory;  // the memories selected last
     int m_smsPlaces = 0;                         // of the SMS memory selected
+    // The memories of AT+CPMS=? for reading and for storing; not asked yet, or the phone
+    // did not say: every memory is tried.
+    bool m_smsMemoriesAsked = false, m_smsMemoriesKnown = false;
+    std::vector<std::string> m_smsReadMemories, m_smsStoreMemories;
 };
 
 }  // namespace atphone

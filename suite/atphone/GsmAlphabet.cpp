@@ -52,21 +52,25 @@ bool ToGsmSeptets(const std::wstring& text, std::string& rSeptets) {
     return true;
 }
 
-std::wstring FromGsmSeptets(const std::string& septets) {
+bool FromGsmSeptets(const std::string& septets, std::wstring& rText) {
     std::wstring text;
     for (size_t i = 0; i < septets.size(); ++i) {
-        const char code = static_cast<char>(septets[i] & 0x7F);
+        const auto code = static_cast<unsigned char>(septets[i]);
+        if (code > 0x7F) return false;
         if (code != kEscape) {
-            text += kDefault[static_cast<unsigned char>(code)];
+            text += kDefault[code];
             continue;
         }
-        if (++i == septets.size()) break;
-        wchar_t c = L' ';
+        if (++i == septets.size()) return false;
+        const auto extended = static_cast<unsigned char>(septets[i]);
+        if (extended > 0x7F) return false;
+        wchar_t c = extended == kEscape ? L' ' : kDefault[extended];
         for (const auto& e : kExtension)
-            if (e.code == (septets[i] & 0x7F)) c = e.character;
+            if (e.code == extended) c = e.character;
         text += c;
     }
-    return text;
+    rText = std::move(text);
+    return true;
 }
 
 std::string PackSeptets(const std::string& septets) {

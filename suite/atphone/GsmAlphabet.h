@@ -10,8 +10,10 @@ namespace atphone {
 // when a character has no place in the alphabet.
 bool ToGsmSeptets(const std::wstring& text, std::string& rSeptets);
 
-// The text of septets; an unknown extension code reads as a blank, as the alphabet says.
-std::wstring FromGsmSeptets(const std::string& septets);
+// The text of septets, one per byte. An extension code the table lacks reads as the
+// default alphabet's character of that code and the escape to a further table as a blank,
+// as the alphabet says; false for a byte above 0x7F or an escape that ends the text.
+bool FromGsmSeptets(const std::string& septets, std::wstring& rText);
 
 // Septets packed 8 into 7 octets, low bits first.
 std::string PackSeptets(const std::string& septets);

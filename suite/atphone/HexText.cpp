@@ -47,9 +47,15 @@ std::string ToUcs2Octets(const std::wstring& text) {
 bool FromUcs2Octets(const std::string& octets, std::wstring& rText) {
     if (octets.size() % 2) return false;
     std::wstring text;
-    for (size_t i = 0; i < octets.size(); i += 2)
-        text += static_cast<wchar_t>((static_cast<unsigned char>(octets[i]) << 8) |
-                                     static_cast<unsigned char>(octets[i + 1]));
+    bool highPending = false;  // the last unit opened a surrogate pair
+    for (size_t i = 0; i < octets.size(); i += 2) {
+        const unsigned unit = (static_cast<unsigned char>(octets[i]) << 8) | static_cast<unsigned char>(octets[i + 1]);
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF, low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (unit == 0 || low != highPending) return false;
+        highPending = high;
+        text += static_cast<wchar_t>(unit);
+    }
+    if (highPending) return false;
     rText = std::move(text);
     return true;
 }

@@ -70,28 +70,30 @@ private:
     size_t m_pos = 0;
 };
 
-bool DecodeAddress(Reader& reader, std::wstring& rNumber) {
+bool DecodeAddress(Reader& reader, std::wstring& rNumber, std::string& rWhy) {
     unsigned char length = 0, type = 0;
     std::string value;
+    rWhy = "the address is cut short or longer than 20 digits";
     if (!reader.Byte(length) || !reader.Byte(type) || length > 20 || !reader.Take((length + 1) / 2, value))
         return false;
     if ((type & 0x70) == 0x50) {
         std::string septets;
-        if (!UnpackSeptets(value, length * 4 / 7, septets)) return false;
-        rNumber = FromGsmSeptets(septets);
-        return true;
+        rWhy = "the alphanumeric address is not text of the GSM alphabet";
+        return UnpackSeptets(value, length * 4 / 7, septets) && FromGsmSeptets(septets, rNumber);
     }
     static const wchar_t kNibbles[] = L"0123456789*#abc";
     std::wstring digits = (type & 0x70) == 0x10 ? L"+" : L"";
     for (size_t i = 0; i < length; ++i) {
-        int nibble = (static_cast<unsigned char>(value[i / 2]) >> (i % 2 ? 4 : 0)) & 0xF;
-        if (nibble == 0xF) break;
+        const int nibble = (static_cast<unsigned char>(value[i / 2]) >> (i % 2 ? 4 : 0)) & 0xF;
+        rWhy = "the address has a filler inside its digits";
+        if (nibble == 0xF) return false;
         digits += kNibbles[nibble];
     }
     rNumber = digits;
     return true;
 }
 
+bool IsBcd(unsigned char octet) { return (octet & 0xF) <= 9 && (octet >> 4) <= 9; }
 int SwappedBcd(unsigned char octet) { return (octet & 0xF) * 10 + (octet >> 4); }
 char SwapBcd(int value) { return static_cast<char>(((value % 10) << 4) | (value / 10 % 10)); }
 
@@ -103,9 +105,66 @@ std::string EncodeTimeStamp(double date) {
             SwapBcd(t.minute),     SwapBcd(0),       SwapBcd(0)};
 }
 
-bool DecodeTimeStamp(const std::string& octets, double& rDate) {
+// The zone (the last octet) is not read: the dates of the suite are the phone's own time.
+bool DecodeTimeStamp(Reader& reader, double& rDate, std::string& rWhy) {
+    std::string octets;
+    rWhy = "a time stamp is cut short or not a date";
+    if (!reader.Take(7, octets)) return false;
+    for (int i = 0; i < 6; ++i)
+        if (!IsBcd(static_cast<unsigned char>(octets[i]))) return false;
     auto field = [&](int i) { return SwappedBcd(static_cast<unsigned char>(octets[i])); };
-    return phonemodel::FromCivilDate({FullYear(field(0)), field(1), field(2), field(3), field(4)}, rDate);
+    return field(5) < 60 && phonemodel::FromCivilDate({FullYear(field(0)), field(1), field(2), field(3), field(4)}, rDate);
+}
+
+enum class Alphabet { Gsm, Data, Ucs2 };
+
+// The data coding scheme's alphabet, group by group; reserved codings are the GSM
+// alphabet, as receivers are to take them. False for compressed text.
+bool AlphabetOf(unsigned char dcs, Alphabet& rAlphabet) {
+    static const Alphabet kGeneral[] = {Alphabet::Gsm, Alphabet::Data, Alphabet::Ucs2, Alphabet::Gsm};
+    switch (dcs >> 4) {
+    case 0x0:
+    case 0x1:
+    case 0x2:
+    case 0x3:  // general data coding
+    case 0x4:
+    case 0x5:
+    case 0x6:
+    case 0x7:  // the same, marked for deletion once read
+        rAlphabet = kGeneral[(dcs >> 2) & 0x03];
+        return (dcs & 0x20) == 0;
+    case 0xE: rAlphabet = Alphabet::Ucs2; return true;  // message waiting, stored, UCS2
+    case 0xF: rAlphabet = dcs & 0x04 ? Alphabet::Data : Alphabet::Gsm; return true;
+    default: rAlphabet = Alphabet::Gsm; return true;  // reserved groups; message waiting, GSM
+    }
+}
+
+// TP-UDL and TP-UD, which ends the PDU; a header is skipped. The length counts septets
+// in the GSM alphabet and octets otherwise.
+bool DecodeUserData(Reader& reader, unsigned char dcs, bool hasHeader, std::wstring& rText, std::string& rWhy) {
+    Alphabet alphabet;
+    rWhy = "the text is compressed";
+    if (!AlphabetOf(dcs, alphabet)) return false;
+    rWhy = "the user data is 8-bit data, not text";
+    if (alphabet == Alphabet::Data) return false;
+    const bool gsm = alphabet == Alphabet::Gsm;
+    unsigned char udl = 0;
+    rWhy = "the user data is cut short or longer than its length says";
+    if (!reader.Byte(udl)) return false;
+    const std::string userData = reader.Rest();
+    if (gsm ? udl > kMaxSeptets || userData.size() != (udl * 7u + 7) / 8 : udl > kMaxOctets || userData.size() != udl)
+        return false;
+    const size_t header = hasHeader && !userData.empty() ? static_cast<unsigned char>(userData[0]) + 1u : 0;
+    const size_t headerUnits = gsm ? (header * 8 + 6) / 7 : header;  // a septet header ends on a septet
+    rWhy = "the user data header runs past the user data";
+    if (hasHeader && (udl == 0 || headerUnits > udl)) return false;
+    if (!gsm) {
+        rWhy = "the text is not UTF-16";
+        return FromUcs2Octets(userData.substr(header), rText);
+    }
+    std::string septets;
+    rWhy = "the text is not of the GSM alphabet";
+    return UnpackSeptets(userData, udl, septets) && FromGsmSeptets(septets.substr(headerUnits), rText);
 }
 
 }  // namespace
@@ -141,43 +200,47 @@ bool EncodeSmsPdu(const SmsMessage& message, std::string& rHex, int& rTpduLength
     return true;
 }
 
-bool DecodeSmsPdu(const std::string& hex, SmsMessage& rMessage) {
-    std::string octets, skip, stamp, userData;
+bool DecodeSmsPdu(const std::string& hex, DecodedPdu& rPdu, std::string& rWhy) {
+    std::string octets, skip;
+    rWhy = "the PDU is not hexadecimal";
     if (!FromHex(hex, octets)) return false;
     Reader reader(octets);
-    unsigned char scaLength = 0, first = 0, reference = 0, pid = 0, dcs = 0, udl = 0;
+    unsigned char scaLength = 0, first = 0, reference = 0, pid = 0, dcs = 0;
+    rWhy = "the PDU is cut short";
     if (!reader.Byte(scaLength) || !reader.Take(scaLength, skip) || !reader.Byte(first)) return false;
-    const bool received = (first & 0x03) == 0;
-    if (!received && (first & 0x03) != 1) return false;
-    if (!received && !reader.Byte(reference)) return false;
-    SmsMessage message = rMessage;
-    if (!DecodeAddress(reader, message.number) || !reader.Byte(pid) || !reader.Byte(dcs)) return false;
-    message.date = 0;
-    if (received && (!reader.Take(7, stamp) || !DecodeTimeStamp(stamp, message.date))) return false;
-    const int validity = (first >> 3) & 0x03;  // none, enhanced, relative, absolute
-    if (!received && validity != 0 && !reader.Take(validity == 2 ? 1 : 7, skip)) return false;
-    if (!reader.Byte(udl)) return false;
-    userData = reader.Rest();
-    const int alphabet = (dcs & 0xC0) == 0 ? (dcs >> 2) & 0x03 : 0;
-    const size_t header = (first & 0x40) && !userData.empty() ? static_cast<unsigned char>(userData[0]) + 1u : 0;
-    if (alphabet == 0) {
-        std::string septets;
-        if (udl > kMaxSeptets || !UnpackSeptets(userData, udl, septets)) return false;
-        const size_t skipSeptets = (header * 8 + 6) / 7;
-        message.text = FromGsmSeptets(septets.substr(std::min(skipSeptets, septets.size())));
-    } else {
-        if (udl > userData.size() || header > udl) return false;
-        std::string body = userData.substr(header, udl - header);
-        if (alphabet == 2) {
-            if (!FromUcs2Octets(body, message.text)) return false;
-        } else {
-            message.text.clear();
-            for (char c : body) message.text += static_cast<wchar_t>(static_cast<unsigned char>(c));
-        }
+    DecodedPdu pdu;
+    const bool hasHeader = (first & 0x40) != 0;
+    switch (first & 0x03) {
+    case 0: pdu.kind = PduKind::Deliver; break;
+    case 1: pdu.kind = PduKind::Submit; break;
+    case 2: pdu.kind = PduKind::StatusReport; break;
+    default: rWhy = "the PDU is of a reserved message type"; return false;
     }
-    if (received != IsReceived(message.status))
-        message.status = received ? SmsStatus::ReceivedUnread : SmsStatus::StoredUnsent;
-    rMessage = message;
+    if (pdu.kind != PduKind::Deliver && !reader.Byte(reference)) return false;
+    if (pdu.kind == PduKind::StatusReport) {
+        // TP-MR, TP-RA, TP-SCTS, TP-DT, TP-ST, then optional parameters the report does not need.
+        unsigned char status = 0;
+        SmsStatusReport& r = pdu.report;
+        r.reference = reference;
+        if (!DecodeAddress(reader, r.recipient, rWhy) || !DecodeTimeStamp(reader, r.sent, rWhy) ||
+            !DecodeTimeStamp(reader, r.discharged, rWhy))
+            return false;
+        rWhy = "the status report is cut short";
+        if (!reader.Byte(status)) return false;
+        r.status = status;
+        rPdu = pdu;
+        return true;
+    }
+    SmsMessage& m = pdu.message;
+    m.status = pdu.kind == PduKind::Deliver ? SmsStatus::ReceivedUnread : SmsStatus::StoredUnsent;
+    if (!DecodeAddress(reader, m.number, rWhy)) return false;
+    rWhy = "the PDU is cut short";
+    if (!reader.Byte(pid) || !reader.Byte(dcs)) return false;
+    if (pdu.kind == PduKind::Deliver && !DecodeTimeStamp(reader, m.date, rWhy)) return false;
+    const int validity = (first >> 3) & 0x03;  // none, enhanced, relative, absolute
+    if (pdu.kind == PduKind::Submit && validity != 0 && !reader.Take(validity == 2 ? 1 : 7, skip)) return false;
+    if (!DecodeUserData(reader, dcs, hasHeader, m.text, rWhy)) return false;
+    rPdu = pdu;
     return true;
 }
 

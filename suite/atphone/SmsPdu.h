@@ -1,6 +1,7 @@
 // One SMS as PDU mode carries it: the service centre address (empty, the phone's own),
 // then an SMS-DELIVER for a received message or an SMS-SUBMIT for one to send, with the
-// text in the GSM 7-bit alphabet when it fits and in UCS2 otherwise.
+// text in the GSM 7-bit alphabet when it fits and in UCS2 otherwise; read back, also the
+// SMS-STATUS-REPORT, and user data in every coding the data coding scheme names.
 #pragma once
 
 #include <string>
@@ -32,9 +33,29 @@ bool FitsOneSms(const std::wstring& text);
 // cannot be carried.
 bool EncodeSmsPdu(const SmsMessage& message, std::string& rHex, int& rTpduLength);
 
-// A DELIVER or SUBMIT PDU from hexadecimal text; the status is left as it is except
-// that it tells DELIVER from SUBMIT. False for a PDU that is cut short or damaged.
-bool DecodeSmsPdu(const std::string& hex, SmsMessage& rMessage);
+// What a stored PDU is: a received message, one to send or sent, or the centre's report
+// on the delivery of one sent before.
+enum class PduKind { Deliver, Submit, StatusReport };
+
+// An SMS-STATUS-REPORT: which message it reports on and what became of it.
+struct SmsStatusReport {
+    int reference = 0;  // the message reference of the message it reports on
+    std::wstring recipient;
+    double sent = 0;        // the centre's time stamp of that message
+    double discharged = 0;  // when it was delivered, or the last try
+    int status = 0;         // 0-31 delivered, 32-63 the centre still tries, 64-127 it gave up
+};
+
+struct DecodedPdu {
+    PduKind kind = PduKind::Deliver;
+    SmsMessage message;  // of a DELIVER or SUBMIT; its status only tells which of the two
+    SmsStatusReport report;
+};
+
+// A stored PDU from hexadecimal text: "<service centre address><TPDU>". False, with the
+// reason in rWhy, for a PDU that is cut short, longer than its fields say or damaged,
+// and for user data that is no text: 8-bit data or compressed text.
+bool DecodeSmsPdu(const std::string& hex, DecodedPdu& rPdu, std::string& rWhy);
 
 // Blanks and the punctuation people write into numbers dropped: what a PDU can carry.
 std::wstring DiallingDigits(const std::wstring& number);

@@ -50,6 +50,10 @@ enum AgentExitCode : int {
     kAgentPhoneRefused = 7,     // it answers ERROR, +CME ERROR: <n> or +CMS ERROR: <n>
     kAgentPhonePartlyDone = 8,  // it failed after some records: the report says how many; the databases are unchanged
     kAgentDatabaseBusy = 9,     // another program held the database too long; nothing changed
+    // Records of the phone could not be read (the report names each by memory and index,
+    // and why): they stay on the phone as they are and nothing stands for them on the PC;
+    // the rest was done. An operation that would write over one of them does nothing.
+    kAgentPhoneUnreadable = 10,
 };
 
 }  // namespace suitecommon

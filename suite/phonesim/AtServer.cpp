@@ -153,9 +153,7 @@ std::string AtServer::Encode(const std::wstring& text) const {
 }
 
 bool AtServer::Decode(const std::string& text, std::wstring& rText) const {
-    if (m_ucs2) return atphone::FromUcs2Hex(text, rText);
-    rText = atphone::FromGsmSeptets(text);
-    return true;
+    return m_ucs2 ? atphone::FromUcs2Hex(text, rText) : atphone::FromGsmSeptets(text, rText);
 }
 
 bool AtServer::Save() {
@@ -433,8 +431,12 @@ std::string AtServer::TakeMessage(const std::string& data) {
     if (m_textMode) {
         message.number = m_textNumber;
         if (!Decode(data, message.text)) return Cms(kCmsInvalidText);
-    } else if (!atphone::DecodeSmsPdu(data, message)) {
-        return Cms(kCmsInvalidPdu);
+    } else {
+        atphone::DecodedPdu pdu;
+        std::string why;
+        if (!atphone::DecodeSmsPdu(data, pdu, why) || pdu.kind == atphone::PduKind::StatusReport)
+            return Cms(kCmsInvalidPdu);
+        message = pdu.message;
     }
     message.status = static_cast<atphone::SmsStatus>(m_textStatus);
     if (m_textFor == 'S') return Final("+CMGS: " + std::to_string(m_phone.sms.size() % 256));

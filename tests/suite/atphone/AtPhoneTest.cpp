@@ -72,14 +72,15 @@ TEST(AtPhone, ReadsTheIdentityPhonebooksAndMessagesOfThePhoneFile) {
     EXPECT_EQ(L"356938035643809", id.serial);
 
     const phonemodel::Phone file = c.Saved();
-    std::vector<PhonebookEntry> me, sm;
+    PhonebookRead me, sm;
     ASSERT_TRUE(c.phone.ReadPhonebook("ME", me));
     ASSERT_TRUE(c.phone.ReadPhonebook("SM", sm));
-    EXPECT_EQ(Contacts(file, phonemodel::Memory::ME), Rows(me));
-    EXPECT_EQ(Contacts(file, phonemodel::Memory::SM), Rows(sm));
+    EXPECT_EQ(Contacts(file, phonemodel::Memory::ME), Rows(me.entries));
+    EXPECT_EQ(Contacts(file, phonemodel::Memory::SM), Rows(sm.entries));
 
-    std::vector<StoredSms> messages;
-    ASSERT_TRUE(c.phone.ReadMessages("ME", messages));
+    MessagesRead read;
+    ASSERT_TRUE(c.phone.ReadMessages("ME", read));
+    const std::vector<StoredSms>& messages = read.messages;
     ASSERT_EQ(3u, messages.size());
     EXPECT_EQ(SmsStatus::ReceivedUnread, messages[0].message.status);
     EXPECT_EQ(L"See you at eight?", messages[0].message.text);
@@ -140,12 +141,12 @@ TEST_P(AtPhoneFault, EndsInADefinedResult) {
     Connected c({GetParam().option});
     ASSERT_TRUE(c.opened);
     ASSERT_TRUE(c.phone.Start()) << c.phone.Failure().Describe();
-    std::vector<PhonebookEntry> entries;
+    PhonebookRead entries;
     const bool read = c.phone.ReadPhonebook("ME", entries);
     EXPECT_EQ(GetParam().result == AtResult::Ok, read);
     EXPECT_EQ(GetParam().result, read ? AtResult::Ok : c.phone.Failure().reply.result) << c.phone.Failure().Describe();
     if (read) {
-        EXPECT_EQ(3u, entries.size());
+        EXPECT_EQ(3u, entries.entries.size());
     }
 }
 
