@@ -36,20 +36,30 @@ bool Identify(int port, atphone::PhoneIdentity& rIdentity, std::wstring& rWhy, b
     return false;
 }
 
+// A text cut to what the keys' readers take, never inside a surrogate pair, without the
+// blanks the cut leaves at its end.
+std::wstring CutTo(std::wstring text, size_t maxChars) {
+    if (text.size() <= maxChars) return text;
+    text.resize(maxChars);
+    if (text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();
+    text.erase(text.find_last_not_of(L' ') + 1);
+    return text;
+}
+
 // The steps that "attach" and "connect" would be for the phone found.
 void FoundSteps(const Step& probe, int port, const atphone::PhoneIdentity& id, Step& rAttach, Step& rConnect) {
     rConnect = probe;
     rConnect.kind = StepKind::Connect;
     rConnect.port = port;
-    rConnect.model = id.maker.empty() ? id.model : id.maker + L" " + id.model;
-    rConnect.sn = id.serial;
+    rConnect.model = CutTo(id.maker.empty() ? id.model : id.maker + L" " + id.model, kMaxModel);
+    rConnect.sn = CutTo(id.serial, kMaxText);
     rConnect.atCommands = true;
     if (rConnect.device.empty()) rConnect.device = L"AT phone on COM" + std::to_wstring(port);
     rAttach = Step();
     rAttach.kind = StepKind::Attach;
     rAttach.port = port;
-    rAttach.model = id.model;
-    rAttach.sn = id.serial;
+    rAttach.model = CutTo(id.model, kMaxModel);
+    rAttach.sn = rConnect.sn;
 }
 
 bool Gone(int port, bool wasConnected, std::wstring& rError) {
@@ -63,8 +73,7 @@ bool Gone(int port, bool wasConnected, std::wstring& rError) {
 
 // The model and serial number texts the device key takes: no ";" in them.
 bool FitsDeviceKey(const atphone::PhoneIdentity& id) {
-    return id.model.find(L';') == std::wstring::npos && id.serial.find(L';') == std::wstring::npos &&
-           id.model.size() <= 63 && id.serial.size() <= 127 && id.maker.size() <= 63;
+    return id.model.find(L';') == std::wstring::npos && id.serial.find(L';') == std::wstring::npos;
 }
 
 // Whether the connected phone is the AT phone on the port.

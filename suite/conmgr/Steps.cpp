@@ -11,9 +11,6 @@ namespace conmgr {
 
 namespace {
 
-// Limits of what the readers of the keys take whole.
-constexpr size_t kMaxModel = 63;
-constexpr size_t kMaxText = 127;
 constexpr DWORD kMaxWaitMs = 60000;
 constexpr DWORD kDefaultEveryMs = 1000;
 constexpr DWORD kMaxWatchMs = 24 * 3600 * 1000;

@@ -9,6 +9,10 @@
 
 namespace conmgr {
 
+// Limits of what the readers of the keys take whole: a model, and the other texts.
+constexpr size_t kMaxModel = 63;
+constexpr size_t kMaxText = 127;
+
 enum class StepKind { Connect, Disconnect, Attach, Detach, Wait, Probe, Watch };
 
 struct Step {
