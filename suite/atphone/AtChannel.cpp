@@ -73,6 +73,24 @@ bool Unsolicited(const std::string& line, const std::string& command, int& rFoll
 
 bool Retried(AtResult result) { return result == AtResult::NoAnswer || result == AtResult::Nonsense; }
 
+// Where the line that starts at from ends: at CR or LF, except that in an information
+// response ("+CPBR: ...") a lone CR or LF inside a quoted field is part of its text (a
+// name or a message may hold one). CR LF ends the line even there, so that a stray quote
+// costs no more than its own line. npos: the line is not complete yet.
+size_t LineEnd(const std::string& pending, size_t from) {
+    const bool fields = from < pending.size() && pending[from] == '+';
+    bool quoted = false;
+    for (size_t i = from; i < pending.size(); ++i) {
+        const char c = pending[i];
+        if (c == '"' && fields) quoted = !quoted;
+        if (c != '\r' && c != '\n') continue;
+        if (!quoted) return i;
+        if (c == '\r' && i + 1 == pending.size()) return std::string::npos;
+        if (c == '\r' && pending[i + 1] == '\n') return i;
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 AtReply AtChannel::Command(const std::string& command, size_t answerBytes) {
@@ -149,7 +167,7 @@ bool AtChannel::Collect(const std::string& command, bool wantPrompt, size_t& rBu
     int following = 0;  // lines still to come of an unsolicited result code
     for (;;) {
         size_t taken = 0, end;
-        while ((end = m_pending.find_first_of("\r\n", taken)) != std::string::npos) {
+        while ((end = LineEnd(m_pending, taken)) != std::string::npos) {
             std::string line = m_pending.substr(taken, end - taken);
             taken = end + 1;
             if (line.empty()) continue;

@@ -1,6 +1,7 @@
 #include "AtPhone.h"
 
 #include "AtParameters.h"
+#include "AtText.h"
 #include "GsmAlphabet.h"
 #include "HexText.h"
 #include "SmsTextMode.h"
@@ -39,7 +40,7 @@ bool LeadingIndex(const std::string& rest, int& rIndex) {
 bool ListedTexts(const AtParameter& list, std::vector<std::string>& rTexts) {
     std::vector<AtParameter> items;
     const std::string& t = list.text;
-    if (list.quoted || t.size() < 2 || t.front() != '(' || t.back() != ')' ||
+    if (t.size() < 2 || t.front() != '(' || t.back() != ')' ||
         !SplitAtParameters(t.substr(1, t.size() - 2), items))
         return false;
     rTexts.clear();
@@ -123,35 +124,19 @@ bool AtPhone::Identify(PhoneIdentity& rIdentity) {
         std::string text = reply.lines[0];
         std::string rest;
         if (AfterPrefix(text, std::string(ask.command + 2) + ":", rest)) text = rest;  // "+CGMI: <maker>"
-        *ask.value = IdentityText(text, m_ucs2);
+        *ask.value = DecodeIdentity(text, m_ucs2);
     }
     return true;
 }
 
-std::string AtPhone::EncodeText(const std::wstring& text, bool& rOk) const {
-    if (m_ucs2) return ToUcs2Hex(text);
-    std::string septets;
-    rOk = rOk && ToGsmSeptets(text, septets) && septets.find('"') == std::string::npos;
-    return septets;
-}
+std::string AtPhone::EncodeText(const std::wstring& text, bool& rOk) const { return EncodeAtText(text, m_ucs2, rOk); }
 
 bool AtPhone::DecodeText(const std::string& text, std::wstring& rText) const {
-    return m_ucs2 ? FromUcs2Hex(text, rText) : FromGsmSeptets(text, rText);
+    return DecodeAtText(text, m_ucs2, rText);
 }
 
-// Under UCS2 some phones send numbers as hex and others as dialling digits: hex that
-// decodes to a dialling string is the former, a dialling string the latter.
 bool AtPhone::DecodeNumber(const std::string& text, std::wstring& rNumber) const {
-    if (!m_ucs2) return FromGsmSeptets(text, rNumber);
-    std::wstring decoded;
-    if (FromUcs2Hex(text, decoded) && IsDialText(decoded)) {
-        rNumber = decoded;
-        return true;
-    }
-    decoded.assign(text.begin(), text.end());
-    if (!IsDialText(decoded)) return false;
-    rNumber = decoded;
-    return true;
+    return DecodeAtNumber(text, m_ucs2, rNumber);
 }
 
 bool AtPhone::SelectPhonebook(const char* memory) {

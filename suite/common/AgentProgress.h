@@ -53,7 +53,7 @@ enum AgentExitCode : int {
     // Records of the phone could not be read (the report names each by memory and index,
     // and why): they stay on the phone as they are and nothing stands for them on the PC;
     // the rest was done. An operation that would write over one of them does nothing.
-    kAgentPhoneUnreadable = 10,
+    kAgentPhoneUnreadable = 13,
 };
 
 }  // namespace suitecommon

@@ -1,6 +1,7 @@
 #include "AtServer.h"
 
 #include "AtParameters.h"
+#include "AtText.h"
 #include "GsmAlphabet.h"
 #include "HexText.h"
 #include "SmsBoxes.h"
@@ -145,15 +146,14 @@ std::string AtServer::Cms(int code) const {
     return m_errors ? "\r\n+CMS ERROR: " + std::to_string(code) + "\r\n" : "\r\nERROR\r\n";
 }
 
+// A text the GSM alphabet cannot carry goes as an empty text.
 std::string AtServer::Encode(const std::wstring& text) const {
-    if (m_ucs2) return atphone::ToUcs2Hex(text);
-    std::string septets;
-    atphone::ToGsmSeptets(text, septets);
-    return septets;
+    bool ok = true;
+    return atphone::EncodeAtText(text, m_ucs2, ok);
 }
 
 bool AtServer::Decode(const std::string& text, std::wstring& rText) const {
-    return m_ucs2 ? atphone::FromUcs2Hex(text, rText) : atphone::FromGsmSeptets(text, rText);
+    return atphone::DecodeAtText(text, m_ucs2, rText);
 }
 
 bool AtServer::Save() {
@@ -243,11 +243,28 @@ std::string AtServer::Extended(const std::string& command) {
         m_ucs2 = p[0].text == "UCS2";
         return Final();
     }
+    if (name == "+CSCA") return ServiceCentre(args);
     if (name == "+CPBS" || name == "+CPBR" || name == "+CPBW") return Phonebook(name, args);
     if (name == "+CMGF" || name == "+CPMS" || name == "+CMGL" || name == "+CMGR" || name == "+CMGW" ||
         name == "+CMGD" || name == "+CMGS")
         return Messages(name, args);
     return "\r\nERROR\r\n";
+}
+
+// +CSCA=<sca>[,<tosca>] and +CSCA?: the centre's number is the phone's own setting, kept
+// while the simulator runs.
+std::string AtServer::ServiceCentre(const std::string& args) {
+    if (args == "?")
+        return Final("+CSCA: " + Quoted(Encode(m_serviceCentre)) + "," +
+                     std::to_string(!m_serviceCentre.empty() && m_serviceCentre[0] == L'+' ? 145 : 129));
+    if (args == "=?") return Final();
+    std::vector<AtParameter> p;
+    std::wstring number;
+    if (args.size() < 2 || args[0] != '=' || !atphone::SplitAtParameters(args.substr(1), p) || p.empty() ||
+        p.size() > 2 || !atphone::DecodeAtNumber(p[0].text, m_ucs2, number) || number.empty())
+        return Cms(kCmsNotSupported);
+    m_serviceCentre = number;
+    return Final();
 }
 
 std::string AtServer::Phonebook(const std::string& name, const std::string& args) {
@@ -299,7 +316,9 @@ std::string AtServer::Phonebook(const std::string& name, const std::string& args
         return Save() ? Final() : Cme(kCmeMemoryFailure);
     }
     std::wstring number, text;
-    if (!Decode(p[1].text, number) || (p.size() > 3 && !Decode(p[3].text, text))) return Cme(kCmeNotSupported);
+    // Under UCS2 a number may come as hex or as dialling digits, as clients differ.
+    if (!atphone::DecodeAtNumber(p[1].text, m_ucs2, number) || (p.size() > 3 && !Decode(p[3].text, text)))
+        return Cme(kCmeNotSupported);
     if (number.size() > kNumberChars) return Cme(kCmeDialTooLong);
     if (text.size() > kNameChars) return Cme(kCmeTextTooLong);
     if (index == 0)

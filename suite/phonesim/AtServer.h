@@ -28,6 +28,7 @@ public:
 private:
     std::string Line(const std::string& line);
     std::string Extended(const std::string& command);
+    std::string ServiceCentre(const std::string& args);
     std::string Phonebook(const std::string& name, const std::string& args);
     std::string Messages(const std::string& name, const std::string& args);
     std::string TakeMessage(const std::string& data);
@@ -49,6 +50,7 @@ private:
     int m_errors = 0;  // AT+CMEE
     bool m_ucs2 = false;
     bool m_textMode = false;
+    std::wstring m_serviceCentre = L"+491710760000";
     phonemodel::Memory m_phonebook = phonemodel::Memory::ME;
     phonemodel::Memory m_sms = phonemodel::Memory::ME;
     // A message being typed after the prompt: "W" stored with a status, "S" sent.

@@ -10,7 +10,7 @@ namespace phone_testing {
 
 namespace {
 
-// Numbers the tests take from; the gammu check uses 250.
+// Numbers the tests take from; the gammu checks use 250 and 251.
 constexpr int kFirstPort = 20, kLastPort = 240;
 
 // A Wine process can run a program of the host: the port script is one.

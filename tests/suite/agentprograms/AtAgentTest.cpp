@@ -86,6 +86,18 @@ TEST_F(AtAgentTest, AProbeConnectsThePhoneAsConnectDoesAndAnEmptyPortDisconnects
     EXPECT_EQ(static_cast<DWORD>(REG_NONE), ReadAppValue(HKEY_LOCAL_MACHINE, L"ConMgr\\Device", port.c_str()).type);
 }
 
+TEST_F(AtAgentTest, AProbeTrimsTheModelAndCutsItToWhatTheKeysTake) {
+    const std::wstring model(70, L'M');
+    Plug({L"/MODEL:  " + model + L"  "});
+    CapturedRun run = Probe();
+    ASSERT_EQ(0, run.exitCode) << run.output;
+    const std::wstring port = std::to_wstring(m_port->Number());
+    EXPECT_EQ(1u, ReadAppValue(HKEY_CURRENT_USER, L"CurrentPhone", L"Online").number);
+    EXPECT_EQ(L"DREXLIN " + model.substr(0, 55), ReadAppValue(HKEY_CURRENT_USER, L"CurrentPhone", L"Model").text);
+    EXPECT_EQ(model.substr(0, 63) + L";356938035643809",
+              ReadAppValue(HKEY_LOCAL_MACHINE, L"ConMgr\\Device", port.c_str()).text);
+}
+
 TEST_F(AtAgentTest, AWatchFindsThePhoneAndLetsItGoWhenItIsUnplugged) {
     Plug();
     const std::wstring port = std::to_wstring(m_port->Number());
