@@ -40,8 +40,7 @@ bool LeadingIndex(const std::string& rest, int& rIndex) {
 bool ListedTexts(const AtParameter& list, std::vector<std::string>& rTexts) {
     std::vector<AtParameter> items;
     const std::string& t = list.text;
-    if (t.size() < 2 || t.front() != '(' || t.back() != ')' ||
-        !SplitAtParameters(t.substr(1, t.size() - 2), items))
+    if (t.size() < 2 || t.front() != '(' || t.back() != ')' || !SplitAtParameters(t.substr(1, t.size() - 2), items))
         return false;
     rTexts.clear();
     for (const AtParameter& item : items) rTexts.push_back(item.text);

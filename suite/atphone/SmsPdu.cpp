@@ -113,7 +113,8 @@ bool DecodeTimeStamp(Reader& reader, double& rDate, std::string& rWhy) {
     for (int i = 0; i < 6; ++i)
         if (!IsBcd(static_cast<unsigned char>(octets[i]))) return false;
     auto field = [&](int i) { return SwappedBcd(static_cast<unsigned char>(octets[i])); };
-    return field(5) < 60 && phonemodel::FromCivilDate({FullYear(field(0)), field(1), field(2), field(3), field(4)}, rDate);
+    return field(5) < 60 &&
+           phonemodel::FromCivilDate({FullYear(field(0)), field(1), field(2), field(3), field(4)}, rDate);
 }
 
 enum class Alphabet { Gsm, Data, Ucs2 };

@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck disable=SC2034 # failed is read by the scripts that source this one
 # What the gammu checks share: the simulator on a port of the check's own over a copy of
 # the phone file ($work/phone), gammu's configuration, a run of gammu, and the check of
 # one expectation ($failed turns 1 when one fails).
