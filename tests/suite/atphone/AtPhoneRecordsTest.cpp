@@ -53,7 +53,8 @@ const char* const kStartGsmText = R"(
 )";
 
 struct Replayed {
-    Replayed(const char* start, const std::string& rest) : link(start + rest), channel(link, {3000, 0}), phone(channel) {
+    Replayed(const char* start, const std::string& rest)
+        : link(start + rest), channel(link, {3000, 0}), phone(channel) {
         started = phone.Start();
     }
     ReplayLink link;
