@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck disable=SC2154 # work, phone_src and failed are set by gammu_common.sh
 # A client nobody here wrote reads the phone simulator: gammu, on the simulator's
 # pseudo-terminal, must find the identity, both phonebook memories and the SMS that the
 # phone file holds.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck disable=SC2154 # work, phone_src and failed are set by gammu_common.sh
 # A client nobody here wrote changes the phone simulator: gammu's backup of the phonebooks
 # restored over a phone that lost some of them gives the phone back as it was, and a
 # message saved and one sent through gammu are taken.
